@@ -1,0 +1,13 @@
+#include "CPUTopology.h"
+
+CCPUTopology::CCPUTopology()
+{
+}
+
+CCPUTopology::~CCPUTopology()
+{
+}
+
+void CCPUTopology::Init()
+{
+}

@@ -1,0 +1,14 @@
+#include "NVAPIEmulator.h"
+
+CNVAPIEmulator::CNVAPIEmulator()
+{
+}
+
+CNVAPIEmulator::~CNVAPIEmulator()
+{
+}
+
+int CNVAPIEmulator::Init(const char*)
+{
+    return 0;
+}

@@ -1,0 +1,8 @@
+// The MFC subset used by the library and its hosts: one include for all of it.
+#pragma once
+
+#include <windows.h>
+
+#include "MfcObject.h"
+#include "MfcString.h"
+#include "MfcList.h"
