@@ -1,0 +1,9 @@
+#include "D3DKMTGPUUsage.h"
+
+CD3DKMTGPUUsage::CD3DKMTGPUUsage()
+{
+}
+
+CD3DKMTGPUUsage::~CD3DKMTGPUUsage()
+{
+}

@@ -1,0 +1,9 @@
+#include "I2CDeviceCache.h"
+
+CI2CDeviceCache::CI2CDeviceCache()
+{
+}
+
+CI2CDeviceCache::~CI2CDeviceCache()
+{
+}
