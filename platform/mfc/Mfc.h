@@ -6,3 +6,8 @@
 #include "MfcObject.h"
 #include "MfcString.h"
 #include "MfcList.h"
+#include "MfcStringList.h"
+#include "MfcPoint.h"
+#include "MfcSize.h"
+#include "MfcRect.h"
+#include "MfcStdioFile.h"

@@ -19,10 +19,14 @@ protected:
         TYPE data;
     };
 
+    // The block size only sets how many nodes are allocated at once; it is bounded so that
+    // a block's size in bytes cannot overflow.
+    static constexpr INT_PTR kMaxBlockSize = 4096;
+
 public:
     explicit CList(INT_PTR nBlockSize = 10)
         : m_pNodeHead(NULL), m_pNodeTail(NULL), m_nCount(0), m_pNodeFree(NULL), m_pBlocks(NULL),
-          m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
+          m_nBlockSize(nBlockSize <= 0 ? 10 : (nBlockSize > kMaxBlockSize ? kMaxBlockSize : nBlockSize))
     {
     }
     ~CList() override { RemoveAll(); }
@@ -84,12 +88,15 @@ public:
         return (POSITION)p;
     }
 
+    // Both copy the other list's elements in their order. The count is taken first, so a
+    // list may be added to itself (it then holds its elements twice).
     void AddHead(CList* pNewList)
     {
         if (!pNewList)
             return;
+        INT_PTR n = pNewList->m_nCount;
         POSITION pos = pNewList->GetTailPosition();
-        while (pos)
+        while (n-- > 0)
             AddHead(pNewList->GetPrev(pos));
     }
 
@@ -97,8 +104,9 @@ public:
     {
         if (!pNewList)
             return;
+        INT_PTR n = pNewList->m_nCount;
         POSITION pos = pNewList->GetHeadPosition();
-        while (pos)
+        while (n-- > 0)
             AddTail(pNewList->GetNext(pos));
     }
 

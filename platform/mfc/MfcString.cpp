@@ -198,6 +198,13 @@ CString operator+(const CString& a, char b)
     return r;
 }
 
+CString operator+(char a, const CString& b)
+{
+    CString r(a);
+    r += b;
+    return r;
+}
+
 void CString::Empty()
 {
     if (m_nCapacity)
@@ -596,3 +603,11 @@ bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
 bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
 bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
 bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
+bool operator<(const CString& a, const char* b) { return a.Compare(b) < 0; }
+bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
+bool operator<=(const CString& a, const char* b) { return a.Compare(b) <= 0; }
+bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
+bool operator<(const char* a, const CString& b) { return b.Compare(a) > 0; }
+bool operator>(const char* a, const CString& b) { return b.Compare(a) < 0; }
+bool operator<=(const char* a, const CString& b) { return b.Compare(a) >= 0; }
+bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }

@@ -29,6 +29,7 @@ public:
     friend CString operator+(const CString& a, const char* b);
     friend CString operator+(const char* a, const CString& b);
     friend CString operator+(const CString& a, char b);
+    friend CString operator+(char a, const CString& b);
 
     operator const char*() const { return m_psz; }
     const char* GetString() const { return m_psz; }
@@ -80,6 +81,8 @@ public:
     CString& TrimRight(char chTarget);
     CString& TrimRight(const char* pszTargets);
 
+    // printf formatting. Pass a CString argument as (const char*) or GetString(): the
+    // object itself cannot travel through "..." portably.
     void Format(const char* pszFormat, ...);
     void FormatV(const char* pszFormat, va_list args);
     void AppendFormat(const char* pszFormat, ...);
@@ -110,3 +113,11 @@ bool operator<(const CString& a, const CString& b);
 bool operator>(const CString& a, const CString& b);
 bool operator<=(const CString& a, const CString& b);
 bool operator>=(const CString& a, const CString& b);
+bool operator<(const CString& a, const char* b);
+bool operator>(const CString& a, const char* b);
+bool operator<=(const CString& a, const char* b);
+bool operator>=(const CString& a, const char* b);
+bool operator<(const char* a, const CString& b);
+bool operator>(const char* a, const CString& b);
+bool operator<=(const char* a, const CString& b);
+bool operator>=(const char* a, const CString& b);

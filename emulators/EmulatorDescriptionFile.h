@@ -1,0 +1,62 @@
+// CEmulatorDescriptionFile: the rules all emulator description files share. They are
+// INI files read and written through the Windows profile-string functions: a missing
+// key reads as "", a numeric field whose text does not parse keeps its value, and a
+// write creates the section and key as needed.
+#pragma once
+
+#include <windows.h>
+
+#include "Mfc.h"
+
+class CEmulatorDescriptionFile
+{
+public:
+    enum
+    {
+        VALUE_BUFFER_SIZE = 32768,  // characters read for one value
+        I2C_REGISTER_FILE_SIZE = 256,
+        I2C_DUMP_LINE_BYTES = 16,
+        I2C_DUMP_LINES = 16
+    };
+
+    explicit CEmulatorDescriptionFile(const char* pszPath);
+
+    const char* GetPath() const { return m_strPath; }
+
+    // Reading. A value that does not parse leaves the field as it was.
+    CString ReadString(const char* pszSection, const char* pszKey) const;
+    int ReadDec(const char* pszSection, const char* pszKey, DWORD& dwValue) const;  // "%d"
+    int ReadHex(const char* pszSection, const char* pszKey, DWORD& dwValue) const;  // "%x"
+    // Decimal numbers divided by commas; at most dwMaxCount are kept. Answers the count.
+    DWORD ReadNumberList(const char* pszSection, const char* pszKey, DWORD* pValues, DWORD dwMaxCount) const;
+    // Whether the section holds any key at all.
+    int SectionExists(const char* pszSection) const;
+
+    // Writing
+    int WriteString(const char* pszSection, const char* pszKey, const char* pszValue) const;
+    int WriteNumber(const char* pszSection, const char* pszKey, const char* pszFormat, DWORD dwValue) const;
+    int WriteDec(const char* pszSection, const char* pszKey, DWORD dwValue) const;  // "%d"
+
+    // Removes the file; a missing file is no error.
+    int Delete() const;
+
+    // The "Def" fallback: a current value of 0 takes its default.
+    static void ApplyDefault(DWORD& dwValue, DWORD dwDefault);
+
+    // The random walk of an emulated temperature: answers the stored value, then moves it
+    // by one step (down on a pseudo-random 0 bit, up on a 1 bit) and keeps it within
+    // [dwMin, dwMax], all only when both bounds are nonzero.
+    static DWORD ReadRandomWalk(DWORD& dwValue, DWORD dwMin, DWORD dwMax, DWORD dwStep);
+
+    // The register dump of the I2C device of GPU nGpu on bus nBus at 7-bit address
+    // dwAddress ("GPU%d_I2C%d_DEV%02X", keys "Offset%02X"): fills pRegisters (256 bytes)
+    // line by line from offset 0 until a line does not yield 16 bytes. Answers 1 when at
+    // least the first line was complete.
+    int ReadI2CDump(int nGpu, int nBus, DWORD dwAddress, BYTE* pRegisters) const;
+
+    // "PREFIX%d" section names and formatted keys.
+    static CString Name(const char* pszFormat, ...);
+
+private:
+    CString m_strPath;
+};

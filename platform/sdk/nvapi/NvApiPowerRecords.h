@@ -1,0 +1,433 @@
+// Voltage, power and thermal records of the NVIDIA driver interface.
+#pragma once
+
+#include "NvApiRecordVersion.h"
+
+// ---------------------------------------------------------------------------------------
+// Voltages
+#define NV_VOLTAGE_DOMAIN_CORE 0
+#define NV_VOLTAGE_DOMAINS_MAX 16
+
+struct NV_GPU_VOLTAGE_DOMAIN_STATUS
+{
+    DWORD domainId;
+    DWORD volt;  // µV
+};
+NVAPI_CHECK_SIZE(NV_GPU_VOLTAGE_DOMAIN_STATUS, 8);
+
+struct NV_GPU_VOLTAGE_DOMAINS_STATUS_V1
+{
+    DWORD version;
+    DWORD flags;
+    DWORD count;
+    NV_GPU_VOLTAGE_DOMAIN_STATUS entries[NV_VOLTAGE_DOMAINS_MAX];
+};
+NVAPI_CHECK_SIZE(NV_GPU_VOLTAGE_DOMAINS_STATUS_V1, 140);
+NVAPI_CHECK_OFFSET(NV_GPU_VOLTAGE_DOMAINS_STATUS_V1, count, 8);
+NVAPI_CHECK_OFFSET(NV_GPU_VOLTAGE_DOMAINS_STATUS_V1, entries, 12);
+#define NV_GPU_VOLTAGE_DOMAINS_STATUS_V1_VER 0x1008Cu
+static_assert(NV_GPU_VOLTAGE_DOMAINS_STATUS_V1_VER == NvApiMakeVersion(sizeof(NV_GPU_VOLTAGE_DOMAINS_STATUS_V1), 1), "");
+
+#define NV_PERF_VOLTAGES_MAX_DOMAINS 16
+#define NV_PERF_VOLTAGES_MAX_VALUES 128
+
+struct NV_GPU_PERF_VOLTAGE_VALUE
+{
+    DWORD reserved;
+    DWORD mvolt;  // mV
+};
+NVAPI_CHECK_SIZE(NV_GPU_PERF_VOLTAGE_VALUE, 8);
+
+struct NV_GPU_PERF_VOLTAGE_DOMAIN
+{
+    DWORD domainId;
+    DWORD reserved;
+    DWORD numValues;
+    NV_GPU_PERF_VOLTAGE_VALUE values[NV_PERF_VOLTAGES_MAX_VALUES];
+};
+NVAPI_CHECK_SIZE(NV_GPU_PERF_VOLTAGE_DOMAIN, 1036);
+NVAPI_CHECK_OFFSET(NV_GPU_PERF_VOLTAGE_DOMAIN, numValues, 8);
+static_assert(offsetof(NV_GPU_PERF_VOLTAGE_DOMAIN, values) + offsetof(NV_GPU_PERF_VOLTAGE_VALUE, mvolt) == 16, "");
+
+struct NV_GPU_PERF_VOLTAGES
+{
+    DWORD version;
+    DWORD flags;
+    DWORD numDomains;
+    NV_GPU_PERF_VOLTAGE_DOMAIN domains[NV_PERF_VOLTAGES_MAX_DOMAINS];
+};
+NVAPI_CHECK_SIZE(NV_GPU_PERF_VOLTAGES, 16588);
+NVAPI_CHECK_OFFSET(NV_GPU_PERF_VOLTAGES, domains, 12);
+#define NV_GPU_PERF_VOLTAGES_VER 0x140CCu
+static_assert(NV_GPU_PERF_VOLTAGES_VER == NvApiMakeVersion(sizeof(NV_GPU_PERF_VOLTAGES), 1), "");
+
+// Client voltage rails (curve GPUs)
+struct NV_GPU_CLIENT_VOLTAGE_RAIL_STATUS
+{
+    DWORD railId;  // 0 = core
+    DWORD volt;    // µV
+    BYTE reserved[32];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_VOLTAGE_RAIL_STATUS, 40);
+
+struct NV_GPU_CLIENT_VOLTAGE_RAILS_STATUS_V1
+{
+    DWORD version;
+    BYTE reserved[32];
+    NV_GPU_CLIENT_VOLTAGE_RAIL_STATUS rails[1];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_VOLTAGE_RAILS_STATUS_V1, 76);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_VOLTAGE_RAILS_STATUS_V1, rails, 36);
+#define NV_GPU_CLIENT_VOLTAGE_RAILS_STATUS_V1_VER 0x1004Cu
+static_assert(NV_GPU_CLIENT_VOLTAGE_RAILS_STATUS_V1_VER == NvApiMakeVersion(sizeof(NV_GPU_CLIENT_VOLTAGE_RAILS_STATUS_V1), 1), "");
+
+struct NV_GPU_CLIENT_VOLTAGE_RAILS_CONTROL_V1
+{
+    DWORD version;
+    BYTE percent;  // core voltage boost, 0 to 100
+    BYTE reserved[35];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_VOLTAGE_RAILS_CONTROL_V1, 40);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_VOLTAGE_RAILS_CONTROL_V1, percent, 4);
+#define NV_GPU_CLIENT_VOLTAGE_RAILS_CONTROL_V1_VER 0x10028u
+static_assert(NV_GPU_CLIENT_VOLTAGE_RAILS_CONTROL_V1_VER == NvApiMakeVersion(sizeof(NV_GPU_CLIENT_VOLTAGE_RAILS_CONTROL_V1), 1), "");
+
+// ---------------------------------------------------------------------------------------
+// Power policies (power limit: policy id 0; curve power tuples: policy id 1).
+// Limits in 1/1000 percent.
+#define NV_POWER_POLICY_ID_LIMIT 0
+#define NV_POWER_POLICY_ID_CURVE 1
+#define NV_POWER_POLICIES_MAX 4
+
+struct NV_GPU_CLIENT_POWER_POLICY_INFO
+{
+    DWORD policyId;
+    BYTE reserved0[8];
+    DWORD minPower;  // +12
+    BYTE reserved1[8];
+    DWORD defaultPower;  // +24
+    BYTE reserved2[8];
+    DWORD maxPower;  // +36
+    DWORD reserved3;
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_POLICY_INFO, 44);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICY_INFO, minPower, 12);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICY_INFO, defaultPower, 24);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICY_INFO, maxPower, 36);
+
+struct NV_GPU_CLIENT_POWER_POLICIES_INFO_V1
+{
+    DWORD version;
+    BYTE valid;  // nonzero = valid
+    BYTE count;
+    BYTE reserved[2];
+    NV_GPU_CLIENT_POWER_POLICY_INFO entries[NV_POWER_POLICIES_MAX];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_POLICIES_INFO_V1, 184);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICIES_INFO_V1, count, 5);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICIES_INFO_V1, entries, 8);
+#define NV_GPU_CLIENT_POWER_POLICIES_INFO_V1_VER 0x100B8u
+static_assert(NV_GPU_CLIENT_POWER_POLICIES_INFO_V1_VER == NvApiMakeVersion(sizeof(NV_GPU_CLIENT_POWER_POLICIES_INFO_V1), 1), "");
+
+struct NV_GPU_CLIENT_POWER_POLICY_STATUS
+{
+    DWORD policyId;
+    DWORD flags;  // bit 0 cleared when written
+    DWORD power;  // 1/1000 percent
+    DWORD reserved;
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_POLICY_STATUS, 16);
+
+struct NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1
+{
+    DWORD version;
+    DWORD count;
+    NV_GPU_CLIENT_POWER_POLICY_STATUS entries[NV_POWER_POLICIES_MAX];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1, 72);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1, entries, 8);
+#define NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1_VER 0x10048u
+static_assert(NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1_VER == NvApiMakeVersion(sizeof(NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1), 1), "");
+
+// The curve forms of the power policy records carry three (frequency, power) points per
+// policy. The policy entries begin at offset 12; the record ends 4 bytes into the fourth
+// entry's unused tail, so an entry is reached by offset, never as an array past the end.
+#define NV_POWER_POLICY_CURVE_POINTS 3
+
+struct NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_INFO
+{
+    DWORD freq;  // kHz
+    DWORD reserved;
+    DWORD power;  // 1/1000 percent
+    DWORD reserved1[2];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_INFO, 20);
+
+struct NV_GPU_CLIENT_POWER_POLICY_CURVE_INFO
+{
+    DWORD policyId;
+    BYTE reserved0[300];
+    NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_INFO points[NV_POWER_POLICY_CURVE_POINTS];  // +304
+    BYTE reserved1[196];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_POLICY_CURVE_INFO, 560);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICY_CURVE_INFO, points, 304);
+
+struct NV_GPU_CLIENT_POWER_POLICIES_INFO_V2
+{
+    DWORD version;
+    BYTE valid;
+    BYTE count;
+    BYTE reserved[6];
+    BYTE policies[2236];  // NV_GPU_CLIENT_POWER_POLICY_CURVE_INFO entries
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_POLICIES_INFO_V2, 2248);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICIES_INFO_V2, count, 5);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICIES_INFO_V2, policies, 12);
+#define NV_GPU_CLIENT_POWER_POLICIES_INFO_V2_VER 0x208C8u
+static_assert(NV_GPU_CLIENT_POWER_POLICIES_INFO_V2_VER == NvApiMakeVersion(sizeof(NV_GPU_CLIENT_POWER_POLICIES_INFO_V2), 2), "");
+// Every used field of the fourth policy still lies inside the record.
+static_assert(12 + 3 * sizeof(NV_GPU_CLIENT_POWER_POLICY_CURVE_INFO) +
+                      offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_INFO, reserved1) <=
+                  sizeof(NV_GPU_CLIENT_POWER_POLICIES_INFO_V2),
+              "");
+
+struct NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_STATUS
+{
+    DWORD freq;   // kHz
+    DWORD flags;  // bit 0 cleared when written
+    DWORD power;  // 1/1000 percent
+    DWORD reserved[2];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_STATUS, 20);
+
+struct NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS
+{
+    DWORD policyId;
+    BYTE reserved0[76];
+    BYTE written;  // +80, set to 1 when written
+    BYTE reserved1[7];
+    NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_STATUS points[NV_POWER_POLICY_CURVE_POINTS];  // +88
+    BYTE reserved2[192];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS, 340);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS, written, 80);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS, points, 88);
+
+struct NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2
+{
+    DWORD version;
+    BYTE count;
+    BYTE reserved[7];
+    BYTE policies[1356];  // NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS entries
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2, 1368);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2, policies, 12);
+#define NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2_VER 0x20558u
+static_assert(NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2_VER == NvApiMakeVersion(sizeof(NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2), 2), "");
+static_assert(12 + 3 * sizeof(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS) +
+                      offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS, reserved2) <=
+                  sizeof(NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2),
+              "");
+
+// Power topology: channel 0 = total, 1 = normalized total
+#define NV_POWER_TOPOLOGY_CHANNEL_TOTAL 0
+#define NV_POWER_TOPOLOGY_CHANNEL_NORMALIZED_TOTAL 1
+
+struct NV_GPU_CLIENT_POWER_TOPOLOGY_CHANNEL
+{
+    DWORD channelId;
+    DWORD reserved0;
+    DWORD power;  // 1/1000 percent
+    DWORD reserved1;
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_TOPOLOGY_CHANNEL, 16);
+
+struct NV_GPU_CLIENT_POWER_TOPOLOGY_STATUS_V1
+{
+    DWORD version;
+    DWORD count;
+    NV_GPU_CLIENT_POWER_TOPOLOGY_CHANNEL entries[4];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_POWER_TOPOLOGY_STATUS_V1, 72);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_POWER_TOPOLOGY_STATUS_V1, entries, 8);
+#define NV_GPU_CLIENT_POWER_TOPOLOGY_STATUS_V1_VER 0x10048u
+static_assert(NV_GPU_CLIENT_POWER_TOPOLOGY_STATUS_V1_VER == NvApiMakeVersion(sizeof(NV_GPU_CLIENT_POWER_TOPOLOGY_STATUS_V1), 1), "");
+
+// The library never fills or reads the topology information: its layout is the driver's.
+struct NV_GPU_CLIENT_POWER_TOPOLOGY_INFO_V1;
+
+// Power monitor
+struct NV_GPU_POWER_MONITOR_GET_INFO_V2
+{
+    DWORD version;
+    BYTE supported;  // nonzero = power monitor present
+    BYTE reserved[2723];
+};
+NVAPI_CHECK_SIZE(NV_GPU_POWER_MONITOR_GET_INFO_V2, 2728);
+NVAPI_CHECK_OFFSET(NV_GPU_POWER_MONITOR_GET_INFO_V2, supported, 4);
+#define NV_GPU_POWER_MONITOR_GET_INFO_V2_VER 0x10AA8u
+static_assert(NV_GPU_POWER_MONITOR_GET_INFO_V2_VER == NvApiMakeVersion(sizeof(NV_GPU_POWER_MONITOR_GET_INFO_V2), 1), "");
+
+struct NV_GPU_POWER_MONITOR_GET_STATUS_V2
+{
+    DWORD version;
+    DWORD reserved0;
+    DWORD power;  // absolute power reading, offset 8
+    BYTE reserved1[1424];
+};
+NVAPI_CHECK_SIZE(NV_GPU_POWER_MONITOR_GET_STATUS_V2, 1436);
+NVAPI_CHECK_OFFSET(NV_GPU_POWER_MONITOR_GET_STATUS_V2, power, 8);
+#define NV_GPU_POWER_MONITOR_GET_STATUS_V2_VER 0x1059Cu
+static_assert(NV_GPU_POWER_MONITOR_GET_STATUS_V2_VER == NvApiMakeVersion(sizeof(NV_GPU_POWER_MONITOR_GET_STATUS_V2), 1), "");
+
+// ---------------------------------------------------------------------------------------
+// Thermal policies (thermal limit and curve tuples: policy id 1); °C x 256
+#define NV_THERMAL_POLICY_ID_LIMIT 1
+#define NV_THERMAL_POLICIES_MAX 4
+#define NV_THERMAL_POLICY_FLAG_PRIORITY 0x1
+
+struct NV_GPU_CLIENT_THERMAL_POLICY_INFO
+{
+    DWORD policyId;
+    DWORD reserved;
+    LONG minTemp;      // +8
+    LONG defaultTemp;  // +12
+    LONG maxTemp;      // +16
+    DWORD flags;       // +20, bit 0 = the limit can take priority
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_THERMAL_POLICY_INFO, 24);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_THERMAL_POLICY_INFO, minTemp, 8);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_THERMAL_POLICY_INFO, flags, 20);
+
+struct _NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2
+{
+    DWORD version;
+    BYTE flags;  // bit 0 = valid
+    BYTE count;
+    BYTE reserved[2];
+    NV_GPU_CLIENT_THERMAL_POLICY_INFO entries[NV_THERMAL_POLICIES_MAX];
+};
+NVAPI_CHECK_SIZE(_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2, 104);
+NVAPI_CHECK_OFFSET(_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2, count, 5);
+NVAPI_CHECK_OFFSET(_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2, entries, 8);
+#define NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2_VER 0x20068u
+static_assert(NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2_VER == NvApiMakeVersion(sizeof(_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2), 2), "");
+
+struct NV_GPU_CLIENT_THERMAL_POLICY_STATUS
+{
+    DWORD policyId;
+    LONG limit;   // °C x 256
+    DWORD flags;  // bit 0 = priority on
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_THERMAL_POLICY_STATUS, 12);
+
+struct _NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2
+{
+    DWORD version;
+    DWORD count;
+    NV_GPU_CLIENT_THERMAL_POLICY_STATUS entries[NV_THERMAL_POLICIES_MAX];
+};
+NVAPI_CHECK_SIZE(_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2, 56);
+NVAPI_CHECK_OFFSET(_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2, entries, 8);
+#define NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2_VER 0x20038u
+static_assert(NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2_VER == NvApiMakeVersion(sizeof(_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2), 2), "");
+
+// Curve forms of the thermal policy records: three (frequency, temperature) points per
+// policy; entries from offset 12, the fourth one cut short as in the power records.
+#define NV_THERMAL_POLICY_CURVE_POINTS 3
+
+struct NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT
+{
+    DWORD freq;  // kHz
+    LONG temp;   // °C x 256
+    DWORD reserved[3];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT, 20);
+
+struct NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO
+{
+    DWORD policyId;
+    BYTE reserved0[88];
+    NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT points[NV_THERMAL_POLICY_CURVE_POINTS];  // +92
+    BYTE reserved1[196];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO, 348);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO, points, 92);
+
+struct _NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3
+{
+    DWORD version;
+    BYTE flags;
+    BYTE count;
+    BYTE reserved[6];
+    BYTE policies[1388];  // NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO entries
+};
+NVAPI_CHECK_SIZE(_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3, 1400);
+NVAPI_CHECK_OFFSET(_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3, policies, 12);
+#define NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3_VER 0x30578u
+static_assert(NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3_VER == NvApiMakeVersion(sizeof(_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3), 3), "");
+static_assert(12 + 3 * sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO) +
+                      offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO, reserved1) <=
+                  sizeof(_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3),
+              "");
+
+struct NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS
+{
+    DWORD policyId;
+    BYTE reserved0[72];
+    BYTE written;  // +76, set to 1 when written
+    BYTE reserved1[7];
+    NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT points[NV_THERMAL_POLICY_CURVE_POINTS];  // +84
+    BYTE reserved2[192];
+};
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS, 336);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS, written, 76);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS, points, 84);
+
+struct _NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3
+{
+    DWORD version;
+    BYTE count;
+    BYTE reserved[7];
+    BYTE policies[1340];  // NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS entries
+};
+NVAPI_CHECK_SIZE(_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3, 1352);
+NVAPI_CHECK_OFFSET(_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3, policies, 12);
+#define NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3_VER 0x30548u
+static_assert(NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3_VER == NvApiMakeVersion(sizeof(_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3), 3), "");
+static_assert(12 + 3 * sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS) +
+                      offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS, reserved2) <=
+                  sizeof(_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3),
+              "");
+
+// ---------------------------------------------------------------------------------------
+// Thermal sensors
+#define NV_THERMAL_TARGET_GPU 1
+#define NV_THERMAL_TARGET_MEMORY 2
+#define NV_THERMAL_TARGET_BOARD 8
+#define NV_THERMAL_ALL_SENSORS 15
+#define NV_THERMAL_MAX_SENSORS 3
+
+struct NV_GPU_THERMAL_SENSOR
+{
+    DWORD controller;
+    LONG defaultMinTemp;
+    LONG defaultMaxTemp;
+    LONG currentTemp;  // whole °C
+    DWORD target;      // NV_THERMAL_TARGET_...
+};
+NVAPI_CHECK_SIZE(NV_GPU_THERMAL_SENSOR, 20);
+NVAPI_CHECK_OFFSET(NV_GPU_THERMAL_SENSOR, currentTemp, 12);
+NVAPI_CHECK_OFFSET(NV_GPU_THERMAL_SENSOR, target, 16);
+
+struct NV_GPU_THERMAL_SETTINGS_V2
+{
+    DWORD version;
+    DWORD count;
+    NV_GPU_THERMAL_SENSOR sensor[NV_THERMAL_MAX_SENSORS];
+};
+NVAPI_CHECK_SIZE(NV_GPU_THERMAL_SETTINGS_V2, 68);
+NVAPI_CHECK_OFFSET(NV_GPU_THERMAL_SETTINGS_V2, sensor, 8);
+#define NV_GPU_THERMAL_SETTINGS_V2_VER 0x20044u
+static_assert(NV_GPU_THERMAL_SETTINGS_V2_VER == NvApiMakeVersion(sizeof(NV_GPU_THERMAL_SETTINGS_V2), 2), "");
