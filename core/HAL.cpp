@@ -53,6 +53,7 @@ CHAL::CHAL()
       m_dwTimestamp(0),
       m_bEnableUnifiedImplementations(0)
 {
+    ResetCpuState();
 }
 
 CHAL::~CHAL()

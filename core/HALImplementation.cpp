@@ -377,13 +377,3 @@ void CHALImplementation::EnableLowLevelMonitoring(DWORD dwMask)
 {
     m_dwLowLevelMonitoringMask = dwMask;
 }
-
-// The software fan control's state reset; the constructor needs it.
-void CHALImplementation::ResetLastSwAutoFanControlState()
-{
-    for (int i = 0; i < HAL_SW_AUTO_FAN_COUNT; i++)
-    {
-        m_dwLastSwAutoFanSpeed[i] = 0xFFFFFFFF;
-        m_nLastSwAutoFanTemperature[i] = 0;
-    }
-}

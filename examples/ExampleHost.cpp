@@ -1,16 +1,18 @@
 // The example host: a console program that derives its host class from CHAL, turns
 // emulation on with the description files found next to it, starts the library and
-// prints what it offers.
+// prints what it offers: the CPU, then each GPU.
 //
 // Exit code: 0 when the library started (also when it found no GPU), 1 on a real
 // failure of the start-up.
 #include <windows.h>
 
+#include <float.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "ATIADLEmulator.h"
 #include "ATIADLWrapper.h"
+#include "ExampleNVAPIWrapper.h"
 #include "HAL.h"
 #include "HALImplementation.h"
 #include "IGCLWrapper.h"
@@ -38,12 +40,6 @@ bool FileExists(const char* lpPath)
     DWORD dwAttributes = GetFileAttributesA(lpPath);
     return dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-
-class CExampleNVAPIWrapper : public CNVAPIWrapper
-{
-public:
-    void PostInit() override {}
-};
 
 class CExampleHost : public CHAL
 {
@@ -124,9 +120,11 @@ void PrintGpu(DWORD dwIndex, CHALImplementation* pGpu)
     PrintReading("memory clock", pGpu->GetCurrentMemoryClock(), "kHz");
     PrintReading("GPU usage", pGpu->GetGpuUsage(), "%");
     PrintReading("video memory in use", pGpu->GetVideomemoryUsage(), "KB");
-    LONG nTemperature = 0;
-    if (pGpu->GetTemperatures(&nTemperature, NULL, NULL))
-        printf("    %-22s %ld C\n", "temperature", (long)nTemperature);
+    PrintReading("3D core clock", pGpu->GetCoreClock(), "kHz");
+    PrintReading("3D memory clock", pGpu->GetMemoryClock(), "kHz");
+    LONG nTemperature = 0, nPcbTemperature = 0;
+    if (pGpu->GetTemperatures(&nTemperature, &nPcbTemperature, NULL))
+        printf("    %-22s %ld C (board %ld C)\n", "temperature", (long)nTemperature, (long)nPcbTemperature);
     else
         printf("    %-22s n/a\n", "temperature");
     DWORD dwFans = pGpu->GetFanCount();
@@ -136,6 +134,42 @@ void PrintGpu(DWORD dwIndex, CHALImplementation* pGpu)
         if (pGpu->GetFanSpeed((int)dwFan, &dwSpeed))
             printf("    fan %lu speed            %lu %%\n", (unsigned long)dwFan, (unsigned long)dwSpeed);
     }
+}
+
+void PrintFloat(const char* lpName, float fValue, const char* lpUnit)
+{
+    if (fValue == FLT_MAX)
+        printf("    %-22s n/a\n", lpName);
+    else
+        printf("    %-22s %.1f %s\n", lpName, fValue, lpUnit);
+}
+
+void PrintCpu(CExampleHost& host)
+{
+    printf("CPU: %s (%s, family %lu, model %lu, stepping %lu)\n", host.GetCpuBrandString(), host.GetCpuString(),
+           (unsigned long)host.GetCpuFamily(), (unsigned long)host.GetCpuModel(),
+           (unsigned long)host.GetCpuStepping());
+    DWORD dwCount = host.GetCpuCount();
+    printf("    %-22s %lu\n", "logical processors", (unsigned long)dwCount);
+    for (DWORD dwCpu = 0; dwCpu < dwCount; dwCpu++)
+    {
+        float fClock = host.IsCpuClockReportingSupported(dwCpu) ? host.GetCpuClock(dwCpu) : FLT_MAX;
+        float fUsage = host.GetCpuUsage(dwCpu);
+        char szClock[32] = "n/a", szUsage[32] = "n/a";
+        if (fClock != FLT_MAX)
+            snprintf(szClock, sizeof(szClock), "%.0f MHz", fClock);
+        if (fUsage != FLT_MAX)
+            snprintf(szUsage, sizeof(szUsage), "%.0f %%", fUsage);
+        printf("    CPU %-3lu clock %-12s usage %s\n", (unsigned long)dwCpu, szClock, szUsage);
+    }
+    PrintFloat("package temperature",
+               host.IsCpuTemperatureReportingSupported(HAL_CPU_PACKAGE) ? host.GetCpuTemperature(HAL_CPU_PACKAGE)
+                                                                         : FLT_MAX,
+               "C");
+    PrintFloat("package power",
+               host.IsCpuPowerReportingSupported(HAL_CPU_PACKAGE) ? host.GetCpuPower(HAL_CPU_PACKAGE) : FLT_MAX, "W");
+    PrintReading("memory in use", host.GetPhyicalMemoryUsage(), "MB");
+    printf("    %-22s %llu KB\n", "installed memory", (unsigned long long)host.GetTotalRAM());
 }
 
 }  // namespace
@@ -155,6 +189,8 @@ int main()
         return 1;
     }
 
+    PrintCpu(host);
+
     DWORD dwCount = host.GetGpuCount();
     if (dwCount == 0)
     {
@@ -170,6 +206,21 @@ int main()
         CHALImplementation* pGpu = host.GetGpu(dwGpu);
         if (pGpu)
             PrintGpu(dwGpu, pGpu);
+    }
+
+    // Raise the 3D core clock of the first NVIDIA GPU by 10 MHz and read it back.
+    for (DWORD dwGpu = 0; dwGpu < dwCount; dwGpu++)
+    {
+        CHALImplementation* pGpu = host.GetGpu(dwGpu);
+        if (!pGpu || !pGpu->IsNVIDIA() || !pGpu->IsCoreClockControlSupported() || !host.SelectGpu(dwGpu))
+            continue;
+        DWORD dwCore = pGpu->GetCoreClock();
+        DWORD dwMemory = pGpu->GetMemoryClock();
+        int bSet = host.SetClocks(dwCore + 10000, dwMemory, 0, 0);
+        printf("GPU %lu: SetClocks core %lu -> %lu kHz: %s, reads back %lu kHz\n", (unsigned long)dwGpu,
+               (unsigned long)dwCore, (unsigned long)(dwCore + 10000), bSet ? "applied" : "failed",
+               (unsigned long)pGpu->GetCoreClock());
+        break;
     }
     return 0;
 }

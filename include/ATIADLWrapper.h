@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "GpuHalApi.h"
+#include "GpuControlLock.h"
 
 class CATIADLEmulator;
 
@@ -20,6 +21,24 @@ public:
     int Init();
     int IsInitialized();
     DWORD GetGpuCount();
+
+    // Unofficial overclocking through the private driver escapes (set by Init).
+    int IsUnofficialOverclockingSupported();
+
+    // Multi-GPU locking of the wrapper's own fan and clock requests; switching either
+    // way forgets the locks. Nothing without a lock in use.
+    void EnableMultiGpuClockControlLocking(int bEnable);
+    void EnableMultiGpuFanControlLocking(int bEnable);
+
+protected:
+    int IsMultiGpuClockControlLockingEnabled();
+    int IsMultiGpuFanControlLockingEnabled();
+
+    int m_bUnofficialOverclockingSupported;
+    CMultiGpuControlLock m_fanControlLock;
+    CMultiGpuControlLock m_clockControlLock;
+    CMultiGpuControlLock* m_pFanControlLock;    // in use; the own lock unless replaced
+    CMultiGpuControlLock* m_pClockControlLock;
 
 private:
     CATIADLWrapper(const CATIADLWrapper&) = delete;

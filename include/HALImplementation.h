@@ -20,6 +20,7 @@ class CHAL;
 class CHALVRMImplementation;
 class CHALSensorImplementation;
 class CLowLevelHwInterface;
+class CAbstractDeviceSensor;
 class CDisplayDeviceManager;
 struct VOLTAGE_FREQUENCY_CURVE_DESC;
 struct IDirectDraw;
@@ -28,6 +29,29 @@ struct IDirectDraw4;
 // Number of software-controlled fans and of generic sensors per kind.
 #define HAL_SW_AUTO_FAN_COUNT 4
 #define HAL_SENSOR_INDEX_COUNT 5
+
+// Low-level monitoring mask bits (CHALImplementation::EnableLowLevelMonitoring).
+#define HAL_LOW_LEVEL_MONITORING_CORE_CLOCK 0x1
+#define HAL_LOW_LEVEL_MONITORING_SHADER_CLOCK 0x2
+#define HAL_LOW_LEVEL_MONITORING_MEMORY_CLOCK 0x4
+#define HAL_LOW_LEVEL_MONITORING_GPU_USAGE 0x10
+#define HAL_LOW_LEVEL_MONITORING_FB_USAGE 0x20
+#define HAL_LOW_LEVEL_MONITORING_GPU_TEMPERATURE 0x100
+#define HAL_LOW_LEVEL_MONITORING_MEM_TEMPERATURE 0x200
+#define HAL_LOW_LEVEL_MONITORING_FAN_SPEED 0x1000
+#define HAL_LOW_LEVEL_MONITORING_FAN_SPEED_RPM 0x2000
+#define HAL_LOW_LEVEL_MONITORING_POWER 0x10000
+
+// Software automatic fan control: the fan index for all fans, and the flags of
+// SetSwAutoFanSpeedCurve and OnSwAutoFanSpeedControl. Bits 24-27 hold the hysteresis in
+// degrees C for interpolating curves, bits 28-31 for step-mode curves.
+#define HAL_SW_AUTO_FAN_ALL ((int)0xFFFFFFFF)
+#define HAL_SW_AUTO_FAN_FLAG_FORCE 0x1
+#define HAL_SW_AUTO_FAN_FLAG_BEEP 0x2
+#define HAL_SW_AUTO_FAN_FLAG_ZERO_IS_AUTO 0x4
+#define HAL_SW_AUTO_FAN_FLAG_FIRMWARE 0x8
+#define HAL_SW_AUTO_FAN_HYSTERESIS(dwFlags) (((dwFlags) >> 24) & 0xF)
+#define HAL_SW_AUTO_FAN_STEP_HYSTERESIS(dwFlags) ((dwFlags) >> 28)
 
 class GPUHAL_API CHALImplementation
 {
@@ -323,13 +347,71 @@ public:
     DWORD GetCurrentAux2Voltage();
 
     // ---------------------------------------------------------------------------------
-    // Monitoring source layering and low-level readings
+    // Monitoring source layering and low-level readings (HALImplementationMonitoring*.cpp)
     // ---------------------------------------------------------------------------------
+    // Temperatures, index 0-4, whole degrees C: the sensor child of that kind and index,
+    // then (index 0 with the kind's GetTemperaturesCaps bit) the vendor interface, then
+    // the generic operation. 0 when nothing answers.
+    LONG GetGpuTemperature(int nIndex);
+    LONG GetPcbTemperature(int nIndex);
+    LONG GetMemTemperature(int nIndex);
+    LONG GetVrmTemperature(int nIndex);
+    int IsGpuTemperatureReportingSupported(int nIndex);
+    int IsPcbTemperatureReportingSupported(int nIndex);
+    int IsMemTemperatureReportingSupported(int nIndex);
+    int IsVrmTemperatureReportingSupported(int nIndex);
+
+    // Fan readings of the virtual operations: 0 when the operation fails.
+    DWORD GetFanSpeed(int nFan);
+    DWORD GetFanSpeedRPM(int nFan);
+    int IsFanSpeedReportingSupported(int nFan);
+    int IsFanSpeedRPMReportingSupported(int nFan);
+
+    // Low-level ("Hw") readings: the low-level hardware interface where the host asked
+    // for the reading (EnableLowLevelMonitoring, HAL_LOW_LEVEL_MONITORING_* bits) and the
+    // interface offers it on a GPU that is not emulated; otherwise the normal reading.
+    DWORD GetHwCaps();
+    CAbstractDeviceSensor* GetHwSensor();
+    DWORD GetHwFanCount();
+    DWORD GetHwCoreClock();
+    DWORD GetHwShaderClock();
+    DWORD GetHwMemoryClock();
+    DWORD GetHwGpuUsage();
+    DWORD GetHwFbUsage();
+    DWORD GetHwPower();
+    LONG GetHwGpuTemperature(int nIndex);
+    LONG GetHwMemTemperature(int nIndex);
+    LONG GetHwPcbTemperature(int nIndex);
+    DWORD GetHwFanSpeed(int nFan);
+    DWORD GetHwFanSpeedRPM(int nFan);
+    int IsHwCoreClockReportingSupported();
+    int IsHwShaderClockReportingSupported();
+    int IsHwMemoryClockReportingSupported();
+    int IsHwGpuUsageReportingSupported();
+    int IsHwFbUsageReportingSupported();
+    int IsHwPowerReportingSupported();
+    int IsHwGpuTemperatureReportingSupported(int nIndex);
+    int IsHwMemTemperatureReportingSupported(int nIndex);
+    int IsHwPcbTemperatureReportingSupported(int nIndex);
+    int IsHwFanSpeedReportingSupported(int nFan);
+    int IsHwFanSpeedRPMReportingSupported(int nFan);
 
     // ---------------------------------------------------------------------------------
-    // Software automatic fan control
+    // Software automatic fan control (HALImplementationSwFan.cpp). Fans 0-3;
+    // HAL_SW_AUTO_FAN_ALL stands for all four where a member accepts it.
     // ---------------------------------------------------------------------------------
+    void EnableSwAutoFanControl(int nFan, int bEnable);
+    int IsSwAutoFanControlEnabled(int nFan);
+    // Nonzero when the fan has a software curve.
+    int IsSwAutoFanControlSupported(int nFan);
+    // Copies pCurve (NULL empties the fan's curve); with HAL_SW_AUTO_FAN_FLAG_FIRMWARE and
+    // a fan that supports it, writes the curve into the firmware instead.
+    void SetSwAutoFanSpeedCurve(int nFan, CFanSpeedCurve* pCurve, DWORD dwFlags, int bKeep);
+    // Forgets the last applied speeds, so that the next pass sets every enabled fan.
     void ResetLastSwAutoFanControlState();
+    // One pass: reads the GPU temperature once and sets each enabled fan from its curve
+    // (bSync nonzero: fan 0's curve sets all fans at once).
+    void OnSwAutoFanSpeedControl(DWORD dwFlags, int bSync);
 
     // ---------------------------------------------------------------------------------
     // GPU usage and video memory from the operating system (HALImplementationOSUsage.cpp)
@@ -371,7 +453,31 @@ protected:
     CString m_strAuxMap;
     CString m_strAux2Map;
 
+    // ---------------------------------------------------------------------------------
+    // Monitoring and software fan control helpers (HALImplementationMonitoring*.cpp,
+    // HALImplementationSwFan.cpp)
+    // ---------------------------------------------------------------------------------
+    // What the last software fan change did per fan: -1 none since the last reset, 0 set
+    // a speed, 1 handed the fan back to automatic control.
+    int m_nLastSwAutoFanMode[HAL_SW_AUTO_FAN_COUNT];
+
+    // GetHwGpuTemperature with the knowledge whether any source gave a value: 1 and the
+    // value in *pTemperature, or 0 (and *pTemperature what GetHwGpuTemperature answers).
+    int QueryHwGpuTemperature(int nIndex, LONG* pTemperature);
+
 private:
+    // The temperature layering of one sensor kind (SENSOR_KIND_*); *pValid tells whether
+    // a source gave a value.
+    LONG GetLayeredTemperature(int nKind, int nIndex, int* pValid);
+    int IsLayeredTemperatureReportingSupported(int nKind, int nIndex);
+    // The sensor-object reading of a low-level mask bit, when it is to be taken.
+    int QueryHwSensorReading(int nKind, DWORD dwMaskBit, int nIndex, float* pValue);
+    int IsHwSensorReadingAvailable(int nKind, DWORD dwMaskBit, int nIndex);
+    // Whether a low-level reading with a capability bit is to be taken.
+    int IsHwReadingSelected(DWORD dwMaskBit, DWORD dwCapsBit, int bActivity);
+    // One fan's step of a pass.
+    void SwAutoFanStep(int nEntry, int nFan, LONG nTemperature, DWORD dwFlags);
+
     // The object owns children and COM interfaces: it is never copied.
     CHALImplementation(const CHALImplementation&) = delete;
     CHALImplementation& operator=(const CHALImplementation&) = delete;

@@ -1,5 +1,12 @@
-// CHALImplementationNVAPI: the per-GPU object of an NVIDIA GPU (first version: Init keeps the wrapper and
-// the GPU index; every operation answers its empty value).
+// CHALImplementationNVAPI: the per-GPU object of one NVIDIA GPU. CHAL creates one per GPU
+// of the NVIDIA wrapper, in the wrapper's GPU order, and binds it with Init (wrapper,
+// index). Every operation selects this GPU in the shared CNVAPIWrapper, calls the wrapper
+// and restores the wrapper's previous selection; fan, temperature and I2C calls run under
+// the cross-process mutex "Global\Access_NV_I2C".
+//
+// Fast-changing readings (temperatures, current clocks, usages, fan speeds, active
+// performance limits) are fetched in groups and handed out once each: the next request of
+// a value that was already handed out fetches the group again.
 #pragma once
 
 #include <windows.h>
@@ -23,11 +30,15 @@ public:
 
     // Binds the object to GPU dwGpu of the wrapper.
     void Init(CNVAPIWrapper* pWrapper, DWORD dwGpu);
+    CNVAPIWrapper* GetWrapper();
+    DWORD GetGpu();
 
     DWORD GetGpuUsage() override;
     DWORD GetVideomemoryUsage() override;
     int GetFanSpeed(int nFan, DWORD* pdwSpeed) override;
     int GetFanSpeedRPM(int nFan, DWORD* pdwRPM) override;
+    int IsDebugMode() override;
+    int IsLost() override;
     int GetVoltageFrequencyCurve(VOLTAGE_FREQUENCY_CURVE_DESC* pDesc) override;
     int SetVoltageFrequencyCurve(VOLTAGE_FREQUENCY_CURVE_DESC* pDesc) override;
     int IsPerfLimitSupported(DWORD dwLimit) override;
@@ -43,6 +54,8 @@ public:
     int SetClockLimits(DWORD dwCoreClock, DWORD dwMemoryClock) override;
     int GetClockLimits(DWORD* pdwCoreClock, DWORD* pdwMemoryClock) override;
     DWORD GetFanCount() override;
+    DWORD GetFanSpeedMin(int nFan) override;
+    DWORD GetFanSpeedMax(int nFan) override;
     int SetFanSpeed(int nFan, int bAuto, DWORD dwSpeed, int nFlag) override;
     int IsAutoFanControlSupported(int nFan) override;
     int IsAutoFanControlEnabled(int nFan) override;
@@ -55,6 +68,7 @@ public:
     int IsAccessible() override;
     int IsVoltageControlAppliedBySetClocks() override;
     int IsVoltageControlAffectedBySetClocks() override;
+    int GetLocation(BYTE* pBus, BYTE* pDevice, BYTE* pFunction) override;
     int IsCoreClockControlSupported() override;
     int IsShaderClockControlSupported() override;
     int IsMemoryClockControlSupported() override;
@@ -68,6 +82,12 @@ public:
     DWORD GetCurrentCoreClock(DWORD dwSource) override;
     DWORD GetCurrentShaderClock() override;
     DWORD GetCurrentMemoryClock() override;
+    DWORD GetCoreClockMin() override;
+    DWORD GetCoreClockMax() override;
+    DWORD GetShaderClockMin() override;
+    DWORD GetShaderClockMax() override;
+    DWORD GetMemoryClockMin() override;
+    DWORD GetMemoryClockMax() override;
     DWORD GetMultiGpuMode() override;
     CString GetMultiGpuModeStr() override;
     CString GetMultiGpuModeName() override;
@@ -77,6 +97,7 @@ public:
     void VDDC_SetVoltage(DWORD dwVoltage) override;
     int VDDC_IsVoltageBoostControlSupported() override;
     LONG VDDC_GetVoltageBoost() override;
+    DWORD VDDC_GetVoltageBoostUnits() override;
     LONG VDDC_GetDefaultVoltageBoost() override;
     void VDDC_SetVoltageBoost(LONG nVoltageBoost) override;
     int VDDC_IsVoltageReportingSupported() override;
@@ -126,6 +147,7 @@ public:
     DWORD GetTemperaturesCaps() override;
     int GetTemperatures(LONG* pGpuTemperature, LONG* pPcbTemperature, LONG* pMemoryTemperature) override;
     DWORD GetDevice(CDisplayDeviceManager* pDisplayDeviceManager) override;
+    CString GetHardwareString(int bLocation) override;
     int IsSimilarGpu(CHALImplementation* pImplementation) override;
     DWORD GetGpuHandle() override;
     int IsGpuUsageReportingSupported() override;
@@ -141,9 +163,45 @@ public:
     int I2CWriteAndRead(BYTE bBus, BYTE bAddress, BYTE* pOut, DWORD dwOutLength, BYTE* pIn, DWORD dwInLength) override;
     DWORD I2CGetBusNum() override;
     int IsVideomemoryUsageReportingSupported() override;
+    CString GetDeviceStr() override;
+    CString GetDriverStr(int nArg) override;
+    CString GetCoreFamilyStr() override;
+    CString GetVBIOSVersionStr() override;
     void SetTimestamp(DWORD dwTimestamp) override;
 
 protected:
-    CNVAPIWrapper* m_pWrapper;  // not owned
+    // Empty entries of the one-shot caches.
+    enum
+    {
+        EMPTY_TEMPERATURE = 0x7FFFFFFF
+    };
+    static const DWORD EMPTY_READING = 0xFFFFFFFF;
+
+    // Fills the usage group; the entries of engines that did not answer stay empty.
+    void RefreshUsages();
+    // Fills the current clock group.
+    void RefreshCurrentClocks();
+    // Hands out one entry of a one-shot cache (0 for an empty entry) and empties it.
+    static DWORD TakeReading(DWORD& dwEntry, DWORD dwEmpty);
+    // The name of this GPU's display when the GPU sits on bus 0, else empty (the
+    // operating system's statistics tell the adapters apart by that name or location).
+    CString GetUsageAdapterName(BYTE bBus);
+
+    int m_bGenericMemoryUsageWorks;  // cleared for good once the driver gives no usage
+    CNVAPIWrapper* m_pWrapper;       // not owned
     DWORD m_dwGpu;
+    LONG m_nGpuTemperature;  // temperature cache, EMPTY_TEMPERATURE = empty
+    LONG m_nPcbTemperature;
+    LONG m_nMemoryTemperature;
+    DWORD m_dwCurrentCoreClock;  // current clock cache, EMPTY_READING = empty
+    DWORD m_dwCurrentMemoryClock;
+    DWORD m_dwCurrentShaderClock;
+    DWORD m_dwActivePerfLimitsMask;
+    DWORD m_dwPerfLimitsNotHandedOut;
+    DWORD m_dwGpuUsage;  // usage cache, EMPTY_READING = empty
+    DWORD m_dwFbUsage;
+    DWORD m_dwVidUsage;
+    DWORD m_dwBusUsage;
+    DWORD m_dwFanSpeed[4];  // fan percent cache, EMPTY_READING = empty
+    DWORD m_dwFanSpeedRPM[4];
 };

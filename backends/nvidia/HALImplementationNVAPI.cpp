@@ -1,12 +1,42 @@
+// CHALImplementationNVAPI: binding, identity strings, location, capabilities, multi-GPU
+// mode and the shared helpers of the one-shot caches.
 #include "HALImplementationNVAPI.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "DisplayDeviceManager.h"
+#include "NVAPIEmulator.h"
+#include "NVAPIGpuSelection.h"
+#include "NVAPIWrapper.h"
+
 CHALImplementationNVAPI::CHALImplementationNVAPI()
-    : m_pWrapper(NULL), m_dwGpu(0)
+    : m_bGenericMemoryUsageWorks(1),
+      m_pWrapper(NULL),
+      m_dwGpu(0),
+      m_nGpuTemperature(EMPTY_TEMPERATURE),
+      m_nPcbTemperature(EMPTY_TEMPERATURE),
+      m_nMemoryTemperature(EMPTY_TEMPERATURE),
+      m_dwCurrentCoreClock(EMPTY_READING),
+      m_dwCurrentMemoryClock(EMPTY_READING),
+      m_dwCurrentShaderClock(EMPTY_READING),
+      m_dwActivePerfLimitsMask(0),
+      m_dwPerfLimitsNotHandedOut(0),
+      m_dwGpuUsage(EMPTY_READING),
+      m_dwFbUsage(EMPTY_READING),
+      m_dwVidUsage(EMPTY_READING),
+      m_dwBusUsage(EMPTY_READING)
 {
+    for (int i = 0; i < 4; i++)
+    {
+        m_dwFanSpeed[i] = EMPTY_READING;
+        m_dwFanSpeedRPM[i] = EMPTY_READING;
+    }
 }
 
 CHALImplementationNVAPI::~CHALImplementationNVAPI()
 {
+    // The wrapper belongs to CHAL and may already be gone: it is not touched here.
 }
 
 void CHALImplementationNVAPI::Init(CNVAPIWrapper* pWrapper, DWORD dwGpu)
@@ -15,54 +45,50 @@ void CHALImplementationNVAPI::Init(CNVAPIWrapper* pWrapper, DWORD dwGpu)
     m_dwGpu = dwGpu;
 }
 
-DWORD CHALImplementationNVAPI::GetGpuUsage()
+CNVAPIWrapper* CHALImplementationNVAPI::GetWrapper()
 {
-    return 0;
+    return m_pWrapper;
 }
 
-DWORD CHALImplementationNVAPI::GetVideomemoryUsage()
+DWORD CHALImplementationNVAPI::GetGpu()
 {
-    return 0;
+    return m_dwGpu;
 }
 
-int CHALImplementationNVAPI::GetFanSpeed(int /*nFan*/, DWORD* /*pdwSpeed*/)
+DWORD CHALImplementationNVAPI::TakeReading(DWORD& dwEntry, DWORD dwEmpty)
 {
-    return 0;
+    DWORD dwValue = dwEntry;
+    dwEntry = dwEmpty;
+    return dwValue;
 }
 
-int CHALImplementationNVAPI::GetFanSpeedRPM(int /*nFan*/, DWORD* /*pdwRPM*/)
+// ---------------------------------------------------------------------------------------
+// Capabilities
+
+int CHALImplementationNVAPI::IsDebugMode()
 {
-    return 0;
+    if (!m_pWrapper)
+        return 0;
+    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    return m_pWrapper->IsDebugMode();
 }
 
-int CHALImplementationNVAPI::GetVoltageFrequencyCurve(VOLTAGE_FREQUENCY_CURVE_DESC* /*pDesc*/)
+int CHALImplementationNVAPI::IsLost()
 {
-    return 0;
-}
-
-int CHALImplementationNVAPI::SetVoltageFrequencyCurve(VOLTAGE_FREQUENCY_CURVE_DESC* /*pDesc*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsPerfLimitSupported(DWORD /*dwLimit*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsPerfLimitActive(DWORD /*dwLimit*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetActivePerfLimitsMask()
-{
-    return 0;
+    if (!m_pWrapper)
+        return 0;
+    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    CString strName;
+    return m_pWrapper->GetShortName(strName) ? 0 : 1;
 }
 
 int CHALImplementationNVAPI::IsMobile()
 {
-    return 0;
+    if (!m_pWrapper)
+        return 0;
+    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    DWORD dwType = 0;
+    return (m_pWrapper->GetSystemType(&dwType) && dwType == 1) ? 1 : 0;
 }
 
 int CHALImplementationNVAPI::IsIntegrated()
@@ -70,92 +96,7 @@ int CHALImplementationNVAPI::IsIntegrated()
     return 0;
 }
 
-int CHALImplementationNVAPI::IsClockTestSupported()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::TestClocks(DWORD /*dwCoreClock*/, DWORD /*dwMemoryClock*/, DWORD /*dwShaderClock*/, DWORD /*dwCount*/, DWORD /*dwDelay*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::SetClocks(DWORD /*dwCoreClock*/, DWORD /*dwMemoryClock*/, DWORD /*dwShaderClock*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::SetDefaultClocks()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsSetDefaultClocksSupported()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::SetClockLimits(DWORD /*dwCoreClock*/, DWORD /*dwMemoryClock*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::GetClockLimits(DWORD* /*pdwCoreClock*/, DWORD* /*pdwMemoryClock*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetFanCount()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::SetFanSpeed(int /*nFan*/, int /*bAuto*/, DWORD /*dwSpeed*/, int /*nFlag*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsAutoFanControlSupported(int /*nFan*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsAutoFanControlEnabled(int /*nFan*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsFanControlSupported(int /*nFan*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsFirmwareFanSpeedCurveSupported(int /*nFan*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::GetFirmwareFanSpeedCurve(int /*nFan*/, CFanSpeedCurve* /*pCurve*/, int /*nArg*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::SetFirmwareFanSpeedCurve(int /*nFan*/, CFanSpeedCurve* /*pCurve*/, int /*nArg*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsFanControlAffectedBySetClocks()
-{
-    return 0;
-}
-
 int CHALImplementationNVAPI::IsClockControlAffectedBySetPowerLimit()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsAccessible()
 {
     return 0;
 }
@@ -170,429 +111,192 @@ int CHALImplementationNVAPI::IsVoltageControlAffectedBySetClocks()
     return 0;
 }
 
-int CHALImplementationNVAPI::IsCoreClockControlSupported()
+int CHALImplementationNVAPI::IsAccessible()
 {
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsShaderClockControlSupported()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsMemoryClockControlSupported()
-{
-    return 0;
-}
-
-float CHALImplementationNVAPI::GetShaderClockRatio()
-{
-    return 0.0f;
-}
-
-DWORD CHALImplementationNVAPI::GetCoreClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetShaderClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetMemoryClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetDefaultCoreClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetDefaultShaderClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetDefaultMemoryClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetCurrentCoreClock(DWORD /*dwSource*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetCurrentShaderClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetCurrentMemoryClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetMultiGpuMode()
-{
-    return 0;
-}
-
-CString CHALImplementationNVAPI::GetMultiGpuModeStr()
-{
-    return "";
-}
-
-CString CHALImplementationNVAPI::GetMultiGpuModeName()
-{
-    return "";
-}
-
-int CHALImplementationNVAPI::VDDC_IsVoltageControlSupported()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::VDDC_GetVoltage()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::VDDC_GetDefaultVoltage()
-{
-    return 0;
-}
-
-void CHALImplementationNVAPI::VDDC_SetVoltage(DWORD /*dwVoltage*/)
-{
-}
-
-int CHALImplementationNVAPI::VDDC_IsVoltageBoostControlSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::VDDC_GetVoltageBoost()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::VDDC_GetDefaultVoltageBoost()
-{
-    return 0;
-}
-
-void CHALImplementationNVAPI::VDDC_SetVoltageBoost(LONG /*nVoltageBoost*/)
-{
-}
-
-int CHALImplementationNVAPI::VDDC_IsVoltageReportingSupported()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::VDDC_GetCurrentVoltage()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::VDDC_IsRestoreDefaultsSupported()
-{
-    return 0;
-}
-
-void CHALImplementationNVAPI::VDDC_RestoreDefaults()
-{
-}
-
-DWORD CHALImplementationNVAPI::VDDC_GetVoltageMin()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::VDDC_GetVoltageMax()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::VDDC_GetVoltageBoostMin()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::VDDC_GetVoltageBoostMax()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsThermalLimitControlSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetThermalLimit()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetThermalLimitMin()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetThermalLimitMax()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetDefaultThermalLimit()
-{
-    return 0;
-}
-
-void CHALImplementationNVAPI::SetThermalLimit(LONG /*nThermalLimit*/)
-{
-}
-
-int CHALImplementationNVAPI::IsPowerLimitControlSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetPowerLimit()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetPowerLimitMin()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetPowerLimitMax()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetDefaultPowerLimit()
-{
-    return 0;
-}
-
-void CHALImplementationNVAPI::SetPowerLimit(LONG /*nPowerLimit*/)
-{
-}
-
-int CHALImplementationNVAPI::IsCoreClockBoostControlSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetCoreClockBoost()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetCoreClockBoostMin()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetCoreClockBoostMax()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetDefaultCoreClockBoost()
-{
-    return 0;
-}
-
-void CHALImplementationNVAPI::SetClockBoost(LONG /*nCoreClockBoost*/, LONG /*nMemoryClockBoost*/)
-{
-}
-
-int CHALImplementationNVAPI::IsMemoryClockBoostControlSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetMemoryClockBoost()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetMemoryClockBoostMin()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetMemoryClockBoostMax()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetDefaultMemoryClockBoost()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsRelPowerReportingSupported()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsAbsPowerReportingSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetCurrentRelPower()
-{
-    return 0;
-}
-
-LONG CHALImplementationNVAPI::GetCurrentAbsPower()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsFramerateLimitControlSupported()
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetFramerateLimit()
-{
-    return 0;
-}
-
-void CHALImplementationNVAPI::SetFramerateLimit(DWORD /*dwFramerateLimit*/)
-{
-}
-
-int CHALImplementationNVAPI::IsPixelClockControlSupported(DWORD /*dwDisplay*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetPixelClock(DWORD /*dwDisplay*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetDefaultPixelClock(DWORD /*dwDisplay*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::SetPixelClock(DWORD /*dwDisplay*/, DWORD /*dwPixelClock*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::CalcRefreshRate(DWORD /*dwDisplay*/, DWORD /*dwPixelClock*/)
-{
-    return 0;
+    return m_pWrapper ? 1 : 0;
 }
 
 int CHALImplementationNVAPI::IsEmulated()
 {
-    return 0;
+    if (!m_pWrapper)
+        return 0;
+    CNVAPIEmulator* pEmulator = m_pWrapper->GetEmulator();
+    return (pEmulator && pEmulator->IsInitialized()) ? 1 : 0;
 }
 
-DWORD CHALImplementationNVAPI::GetTemperaturesCaps()
+// ---------------------------------------------------------------------------------------
+// Location
+
+int CHALImplementationNVAPI::GetLocation(BYTE* pBus, BYTE* pDevice, BYTE* pFunction)
 {
-    return 0;
+    if (!m_pWrapper)
+        return CHALImplementation::GetLocation(pBus, pDevice, pFunction);
+    m_pWrapper->GetGpuLocation(m_dwGpu, pBus, pDevice, pFunction);
+    return 1;
 }
 
-int CHALImplementationNVAPI::GetTemperatures(LONG* /*pGpuTemperature*/, LONG* /*pPcbTemperature*/, LONG* /*pMemoryTemperature*/)
+DWORD CHALImplementationNVAPI::GetDevice(CDisplayDeviceManager* pDisplayDeviceManager)
 {
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::GetDevice(CDisplayDeviceManager* /*pDisplayDeviceManager*/)
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsSimilarGpu(CHALImplementation* /*pImplementation*/)
-{
-    return 0;
+    if (!m_pWrapper || !pDisplayDeviceManager)
+        return 0xFFFFFFFF;
+    BYTE bBus = 0, bDevice = 0, bFunction = 0;
+    m_pWrapper->GetGpuLocation(m_dwGpu, &bBus, &bDevice, &bFunction);
+    return pDisplayDeviceManager->FindDeviceByLocation(bBus, bDevice, bFunction);
 }
 
 DWORD CHALImplementationNVAPI::GetGpuHandle()
 {
-    return 0;
+    if (!m_pWrapper)
+        return 0;
+    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    return (DWORD)(UINT_PTR)m_pWrapper->GetGpuHandle();
 }
 
-int CHALImplementationNVAPI::IsGpuUsageReportingSupported()
+int CHALImplementationNVAPI::IsSimilarGpu(CHALImplementation* pImplementation)
 {
-    return 0;
+    CHALImplementationNVAPI* pOther = dynamic_cast<CHALImplementationNVAPI*>(pImplementation);
+    if (!m_pWrapper || !pOther)
+        return 0;
+    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    return m_pWrapper->IsSimilarGpu(pOther->GetGpu());
 }
 
-int CHALImplementationNVAPI::IsFbUsageReportingSupported()
+// ---------------------------------------------------------------------------------------
+// Multi-GPU mode
+
+DWORD CHALImplementationNVAPI::GetMultiGpuMode()
 {
-    return 0;
+    if (!m_pWrapper)
+        return 0;
+    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    return m_pWrapper->GetMultiGpuMode();
 }
 
-DWORD CHALImplementationNVAPI::GetFbUsage()
+CString CHALImplementationNVAPI::GetMultiGpuModeName()
 {
-    return 0;
+    return "SLI";
 }
 
-int CHALImplementationNVAPI::IsVidUsageReportingSupported()
+CString CHALImplementationNVAPI::GetMultiGpuModeStr()
 {
-    return 0;
+    DWORD dwMode = GetMultiGpuMode();
+    CString strMode;
+    switch (dwMode)
+    {
+    case 0:
+    case 1:
+        break;
+    case 2:
+        strMode = "2-way SLI";
+        break;
+    case 3:
+        strMode = "3-way SLI";
+        break;
+    case 4:
+        strMode = "Quad SLI";
+        break;
+    default:
+        strMode.Format("%d GPU", (int)dwMode);
+        break;
+    }
+    return strMode;
 }
 
-DWORD CHALImplementationNVAPI::GetVidUsage()
+// ---------------------------------------------------------------------------------------
+// Strings
+
+CString CHALImplementationNVAPI::GetDeviceStr()
 {
-    return 0;
+    if (!m_pWrapper)
+        return "";
+    CString strName;
+    {
+        CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+        m_pWrapper->GetFullName(strName);
+    }
+    if (strName.IsEmpty())
+        return CHALImplementation::GetDeviceStr();
+    return strName;
 }
 
-int CHALImplementationNVAPI::IsBusUsageReportingSupported()
+CString CHALImplementationNVAPI::GetCoreFamilyStr()
 {
-    return 0;
+    if (!m_pWrapper)
+        return "";
+    CString strName;
+    {
+        CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+        m_pWrapper->GetShortName(strName);
+    }
+    if (strName.IsEmpty())
+        return CHALImplementation::GetCoreFamilyStr();
+    return strName;
 }
 
-DWORD CHALImplementationNVAPI::GetBusUsage()
+CString CHALImplementationNVAPI::GetVBIOSVersionStr()
 {
-    return 0;
+    if (!m_pWrapper)
+        return "";
+    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    char szVersion[NVAPI_SHORT_STRING_MAX] = {0};
+    if (!m_pWrapper->GetVbiosVersionString(szVersion))
+        return "";
+    return szVersion;
 }
 
-int CHALImplementationNVAPI::IsUnifiedActivityMonitoring()
+CString CHALImplementationNVAPI::GetDriverStr(int nArg)
 {
-    return 0;
+    CString strBase = CHALImplementation::GetDriverStr(nArg);
+
+    DWORD dwVersion = 0;
+    if (m_pWrapper)
+        dwVersion = m_pWrapper->GetVersion();
+    else
+    {
+        // Windows driver version a.b.c.d: the release number is the last five digits.
+        int a = 0, b = 0, c = 0, d = 0;
+        if (sscanf((const char*)strBase, "%d.%d.%d.%d", &a, &b, &c, &d) == 4)
+            dwVersion = (DWORD)(d + (c - 10) * 10000);
+    }
+    if (dwVersion == 0)
+        return strBase;
+
+    CString strRelease;
+    strRelease.Format("%d.%02d", (int)(dwVersion / 100), (int)(dwVersion % 100));
+    if (nArg == 0 && !strBase.IsEmpty())
+        return strBase + ", " + strRelease;
+    return strRelease;
 }
 
-int CHALImplementationNVAPI::I2CRead(BYTE /*bBus*/, BYTE /*bAddress*/, BYTE /*bRegister*/, BYTE* /*pBuffer*/, DWORD /*dwLength*/)
+CString CHALImplementationNVAPI::GetHardwareString(int bLocation)
 {
-    return 0;
+    CString strBase = CHALImplementation::GetHardwareString(bLocation);
+    if (!strBase.IsEmpty() || !m_pWrapper)
+        return strBase;
+
+    DWORD dwDevice = 0, dwSubsystem = 0, dwRevision = 0;
+    {
+        CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+        if (!m_pWrapper->GetPCIIdentifiers(&dwDevice, &dwSubsystem, &dwRevision, NULL))
+            return strBase;
+    }
+    CString strResult;
+    strResult.Format("VEN_%04X&DEV_%04X&SUBSYS_%08X&REV_%02X", (unsigned)(dwDevice & 0xFFFF),
+                     (unsigned)(dwDevice >> 16), (unsigned)dwSubsystem, (unsigned)dwRevision);
+    if (bLocation)
+    {
+        BYTE bBus = 0, bDev = 0, bFunction = 0;
+        m_pWrapper->GetGpuLocation(m_dwGpu, &bBus, &bDev, &bFunction);
+        strResult.AppendFormat("&BUS_%d&DEV_%d&FN_%d", (int)bBus, (int)bDev, (int)bFunction);
+    }
+    return strResult;
 }
 
-int CHALImplementationNVAPI::I2CWrite(BYTE /*bBus*/, BYTE /*bAddress*/, BYTE /*bRegister*/, BYTE* /*pBuffer*/, DWORD /*dwLength*/)
-{
-    return 0;
-}
+// ---------------------------------------------------------------------------------------
+// Timestamp
 
-int CHALImplementationNVAPI::I2CWriteAndRead(BYTE /*bBus*/, BYTE /*bAddress*/, BYTE* /*pOut*/, DWORD /*dwOutLength*/, BYTE* /*pIn*/, DWORD /*dwInLength*/)
+void CHALImplementationNVAPI::SetTimestamp(DWORD dwTimestamp)
 {
-    return 0;
-}
-
-DWORD CHALImplementationNVAPI::I2CGetBusNum()
-{
-    return 0;
-}
-
-int CHALImplementationNVAPI::IsVideomemoryUsageReportingSupported()
-{
-    return 0;
-}
-
-void CHALImplementationNVAPI::SetTimestamp(DWORD /*dwTimestamp*/)
-{
+    if (m_pWrapper)
+        m_pWrapper->SetTimestamp(dwTimestamp);
 }

@@ -94,9 +94,9 @@ TEST(VRMBase, NamesTargetsAndControls)
 TEST(VRMBase, StartsEmpty)
 {
     CTestChipVRM vrm;
-    EXPECT_EQ(NULL, vrm.GetHALImplementation());
+    EXPECT_EQ(nullptr, vrm.GetHALImplementation());
     EXPECT_EQ(0u, vrm.GetDefaultVoltageOverride());
-    EXPECT_EQ(NULL, vrm.GetRestoreDefaultsScript());
+    EXPECT_EQ(nullptr, vrm.GetRestoreDefaultsScript());
     EXPECT_EQ(0u, vrm.GetRestoreDefaultsScriptSize());
     EXPECT_EQ(0, vrm.IsCacheValid());
     EXPECT_EQ(0, vrm.GetBus());
@@ -137,17 +137,17 @@ TEST(VRMBase, RestoreDefaultsScriptIsAnOwnedCopy)
     EXPECT_EQ(0xD5, vrm.GetRestoreDefaultsScript()[2]);
 
     vrm.SetRestoreDefaultsScript(NULL, 4);
-    EXPECT_EQ(NULL, vrm.GetRestoreDefaultsScript());
+    EXPECT_EQ(nullptr, vrm.GetRestoreDefaultsScript());
     EXPECT_EQ(0u, vrm.GetRestoreDefaultsScriptSize());
 
     vrm.SetRestoreDefaultsScript(data, 4);
     vrm.SetRestoreDefaultsScript(data, 0);
-    EXPECT_EQ(NULL, vrm.GetRestoreDefaultsScript());
+    EXPECT_EQ(nullptr, vrm.GetRestoreDefaultsScript());
     EXPECT_EQ(0u, vrm.GetRestoreDefaultsScriptSize());
 
     vrm.SetRestoreDefaultsScript(data, 4);
     vrm.DestroyRestoreDefaultsScript();
-    EXPECT_EQ(NULL, vrm.GetRestoreDefaultsScript());
+    EXPECT_EQ(nullptr, vrm.GetRestoreDefaultsScript());
     EXPECT_EQ(0u, vrm.GetRestoreDefaultsScriptSize());
 }
 

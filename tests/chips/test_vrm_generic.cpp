@@ -224,7 +224,7 @@ TEST_F(GenericVRM, CaptureMakesThePresentVoltageTheDefault)
     m_gpu.m_vddcCalls.clear();
     EXPECT_EQ(1050u, m_vrm.GetDefaultVoltage());
     EXPECT_TRUE(m_gpu.m_vddcCalls.empty());
-    EXPECT_EQ(NULL, m_vrm.GetRestoreDefaultsScript());
+    EXPECT_EQ(nullptr, m_vrm.GetRestoreDefaultsScript());
 }
 
 }  // namespace

@@ -145,9 +145,12 @@ TEST_F(UnifiedTest, UsageNumbersFromTheEngineNodes)
 {
     InitHost();
     auto p = MakeProbe(0);
+    // A long window, so that a loaded machine taking a few hundred ms between priming
+    // and sampling still rounds to the intended percentages.
     const ULONGLONG ms = 10000;
-    p->PrimeSampler(3000, {0, 0, 0});
-    m_intel->nodeTimes = {(ULONGLONG)(3000 * ms * 0.605), (ULONGLONG)(3000 * ms * 0.255), 0};
+    const DWORD window = 60000;
+    p->PrimeSampler(window, {0, 0, 0});
+    m_intel->nodeTimes = {(ULONGLONG)(window * ms * 0.605), (ULONGLONG)(window * ms * 0.255), 0};
     EXPECT_EQ(60u, p->GetGpuUsage());
     EXPECT_EQ(25u, p->GetVidUsage());
 }

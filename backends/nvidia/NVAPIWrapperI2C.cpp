@@ -1,0 +1,120 @@
+// CNVAPIWrapper: raw I2C transfers on the selected GPU's five buses, the road by which
+// regulator and sensor chips are reached. Buses 0 to 2 are display (DDC) buses, bus 3
+// the GPU's own bus, bus 4 its port 1. Under emulation reads and writes go to the
+// emulator's one-byte transfers.
+#include "NVAPIWrapper.h"
+
+#include "NVAPIEmulator.h"
+
+namespace
+{
+const BYTE I2C_DISPLAY_BUSES = 3;  // buses 0 to 2
+const BYTE I2C_PORT_BUS = 4;       // bus 4 and above: port 1
+
+// The emulator answers 1 for a moved byte; 0 and its status codes are failures.
+int EmulatorResult(int nResult)
+{
+    return nResult == 1 ? 1 : 0;
+}
+}  // namespace
+
+DWORD CNVAPIWrapper::I2CGetBusNum()
+{
+    return NV_I2C_BUS_COUNT;
+}
+
+void CNVAPIWrapper::InitI2CSettings(NV_I2C_INFO_V3* pInfo, BYTE bBus)
+{
+    if (!pInfo)
+        return;
+    if (pInfo->version == NV_I2C_INFO_VER_OLD)
+    {
+        pInfo->i2cSpeed = NV_I2C_SPEED_OLD;
+        pInfo->i2cSpeedKhz = 0;
+        pInfo->portId = 0;
+        pInfo->bIsPortIdSet = 0;
+    }
+    else
+    {
+        pInfo->i2cSpeed = NV_I2C_SPEED_DEPRECATED;
+        pInfo->i2cSpeedKhz = 0;  // the default speed
+        pInfo->portId = bBus >= I2C_PORT_BUS ? 1 : 0;
+        pInfo->bIsPortIdSet = bBus >= I2C_PORT_BUS ? 1 : 0;
+    }
+}
+
+namespace
+{
+void PrepareI2CInfo(NV_I2C_INFO_V3& info, DWORD dwDriverVersion, BYTE bBus, BYTE bAddress)
+{
+    NvApiPrepareRecord(info, dwDriverVersion < 30100 ? NV_I2C_INFO_VER_OLD : NV_I2C_INFO_VER);
+    info.displayMask = bBus < I2C_DISPLAY_BUSES ? (1u << bBus) : 0;
+    info.bIsDDCPort = bBus < I2C_DISPLAY_BUSES ? 1 : 0;
+    info.i2cDevAddress = (BYTE)(bAddress << 1);
+}
+}  // namespace
+
+int CNVAPIWrapper::I2CRead(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE* pData, DWORD dwLength)
+{
+    if (m_bAutoRestore && !RestoreDevice())
+        return 0;
+    if (!pData && dwLength)
+        return 0;
+    CNVAPIEmulator* pEmulator = m_interface.GetEmulator();
+    if (pEmulator && pEmulator->IsInitialized())
+        return EmulatorResult(pEmulator->GpuI2CRead(m_state.m_hGpu, bBus, bAddress, bRegister, pData, dwLength));
+
+    NV_I2C_INFO_V3 info;
+    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress);
+    info.pbI2cRegAddress = &bRegister;
+    info.regAddrSize = 1;
+    info.pbData = pData;
+    info.cbSize = dwLength;
+    InitI2CSettings(&info, bBus);
+    NV_I2C_INFO_EX ex = {{0, 0}};
+    return m_interface.I2CReadEx(m_state.m_hGpu, &info, &ex) == NVAPI_OK;
+}
+
+int CNVAPIWrapper::I2CWrite(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE* pData, DWORD dwLength)
+{
+    if (m_bAutoRestore && !RestoreDevice())
+        return 0;
+    if (!pData && dwLength)
+        return 0;
+    CNVAPIEmulator* pEmulator = m_interface.GetEmulator();
+    if (pEmulator && pEmulator->IsInitialized())
+        return EmulatorResult(pEmulator->GpuI2CWrite(m_state.m_hGpu, bBus, bAddress, bRegister, pData, dwLength));
+
+    NV_I2C_INFO_V3 info;
+    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress);
+    info.pbI2cRegAddress = &bRegister;
+    info.regAddrSize = 1;
+    info.pbData = pData;
+    info.cbSize = dwLength;
+    InitI2CSettings(&info, bBus);
+    NV_I2C_INFO_EX ex = {{0, 0}};
+    return m_interface.I2CWriteEx(m_state.m_hGpu, &info, &ex) == NVAPI_OK;
+}
+
+int CNVAPIWrapper::I2CWriteAndRead(BYTE bBus, BYTE bAddress, BYTE* pOut, DWORD dwOutLength, BYTE* pIn,
+                                   DWORD dwInLength)
+{
+    if (m_bAutoRestore && !RestoreDevice())
+        return 0;
+    if ((!pOut && dwOutLength) || (!pIn && dwInLength))
+        return 0;
+    // No emulator road: the emulator moves register bytes only.
+    NV_I2C_INFO_V3 info;
+    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress);
+    info.pbI2cRegAddress = NULL;
+    info.regAddrSize = 0;
+    info.pbData = pOut;
+    info.cbSize = dwOutLength;
+    InitI2CSettings(&info, bBus);
+    NV_I2C_INFO_EX ex = {{0, 0}};
+    if (m_interface.I2CWriteEx(m_state.m_hGpu, &info, &ex) != NVAPI_OK)
+        return 0;
+    info.pbData = pIn;
+    info.cbSize = dwInLength;
+    return m_interface.I2CReadEx(m_state.m_hGpu, &info, &ex) == NVAPI_OK;
+}
