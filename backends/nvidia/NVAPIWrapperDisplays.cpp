@@ -198,19 +198,17 @@ namespace
 class CDriverSettingsSession
 {
 public:
-    CDriverSettingsSession() : m_hSession(NULL), m_hProfile(NULL), m_bReady(0)
+    CDriverSettingsSession() : m_hSession(NULL), m_hProfile(NULL), m_bCreated(0), m_bReady(0)
     {
         if (NvAPI_DRS_CreateSession(&m_hSession) != NVAPI_OK)
-        {
-            m_hSession = NULL;
             return;
-        }
+        m_bCreated = 1;
         m_bReady = NvAPI_DRS_LoadSettings(m_hSession) == NVAPI_OK &&
                    NvAPI_DRS_GetBaseProfile(m_hSession, &m_hProfile) == NVAPI_OK;
     }
     ~CDriverSettingsSession()
     {
-        if (m_hSession)
+        if (m_bCreated)
             NvAPI_DRS_DestroySession(m_hSession);
     }
     int IsReady() const { return m_bReady; }
@@ -223,6 +221,7 @@ private:
 
     NvDRSSessionHandle m_hSession;
     NvDRSProfileHandle m_hProfile;
+    int m_bCreated;
     int m_bReady;
 };
 }  // namespace

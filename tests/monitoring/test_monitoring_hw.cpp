@@ -265,3 +265,73 @@ TEST(HwReadings, MaskZeroEqualsNormalReadings)
     EXPECT_EQ(30u, gpu.GetHwFanSpeed(0));
     EXPECT_EQ(gpu.GetGpuTemperature(0), gpu.GetHwGpuTemperature(0));
 }
+
+// ---------------------------------------------------------------------------------------
+// The same readings through the hardware-access library's own interface in its test mode.
+// ---------------------------------------------------------------------------------------
+
+#include "DisplayDeviceManager.h"
+#include "VeltraTestMode.h"
+
+namespace
+{
+class HwReadingsVeltra : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CVeltraTestMode::Reset();
+        CVeltraTestMode::Enable(1);
+        VELTRA_TEST_ADAPTER adapter{};
+        adapter.bHasLocation = 1;
+        adapter.dwBus = 1;
+        adapter.dwVendorID = 0x10DE;
+        CVeltraTestMode::AddAdapter(adapter);
+    }
+    void TearDown() override
+    {
+        m_gpu.SetHwInterface(NULL);
+        CVeltraTestMode::Reset();
+    }
+
+    CDisplayDeviceManager m_manager;
+    CMonitoringGpu m_gpu;
+};
+}  // namespace
+
+TEST_F(HwReadingsVeltra, ProgrammedInterfaceAnswersBehindTheMask)
+{
+    CFakeDeviceSensor sensor;
+    sensor.SetTemperature(0x10000, 64.5f);
+    VELTRA_TEST_HW_INTERFACE desc{};
+    desc.dwCaps = 0x8 | 0x1000 | 0x10000;
+    desc.dwCoreClk = 1800000;
+    desc.dwGPUUsage = 97;
+    desc.dwGPUPower = 210;
+    desc.pSensor = &sensor;
+    CVeltraTestMode::SetHwInterface(0, desc);
+
+    CLowLevelHwInterface hw;
+    ASSERT_EQ(0, m_manager.Init());
+    ASSERT_EQ(1, m_manager.RegisterClient(&hw, 0));
+    ASSERT_EQ(0, hw.Init());
+    m_gpu.SetHwInterface(&hw);
+    m_gpu.m_dwCurrentCoreClock = 1500000;
+    m_gpu.m_dwGpuUsage = 10;
+    m_gpu.m_nAbsPower = 150;
+    m_gpu.m_nGeneric[SENSOR_KIND_TGPU][0] = 40;
+
+    EXPECT_EQ(desc.dwCaps, m_gpu.GetHwCaps());
+    EXPECT_EQ(&sensor, m_gpu.GetHwSensor());
+    EXPECT_EQ(1500000u, m_gpu.GetHwCoreClock());
+    EXPECT_EQ(40, m_gpu.GetHwGpuTemperature(0));
+
+    m_gpu.EnableLowLevelMonitoring(0x1 | 0x10 | 0x100 | 0x10000);
+    EXPECT_EQ(1800000u, m_gpu.GetHwCoreClock());
+    EXPECT_EQ(97u, m_gpu.GetHwGpuUsage());
+    EXPECT_EQ(210u, m_gpu.GetHwPower());
+    EXPECT_EQ(64, m_gpu.GetHwGpuTemperature(0));
+    m_gpu.m_bUnifiedActivity = 1;
+    EXPECT_EQ(10u, m_gpu.GetHwGpuUsage());
+    EXPECT_EQ(210u, m_gpu.GetHwPower());
+}
