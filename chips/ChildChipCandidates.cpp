@@ -2,6 +2,25 @@
 
 #include "HALSensorImplementation.h"
 #include "HALVRMImplementation.h"
+#include "HALVRMImplementationMP2888A.h"
+#include "HALVRMImplementationMP29816A.h"
+#include "HALVRMImplementationMP2988.h"
+#include "HALVRMImplementationCHL8214.h"
+#include "HALVRMImplementationCHL8228.h"
+#include "HALVRMImplementationL6788A.h"
+#include "HALVRMImplementationNCP4206.h"
+#include "HALVRMImplementationUP1637.h"
+#include "HALVRMImplementationUP6204.h"
+#include "HALVRMImplementationUP6266.h"
+#include "HALVRMImplementationVT1165.h"
+#include "HALVRMImplementationVT1556.h"
+#include "sensors/HALSensorImplementationCHL.h"
+#include "sensors/HALSensorImplementationICX.h"
+#include "sensors/HALSensorImplementationIR.h"
+#include "sensors/HALSensorImplementationLM96163.h"
+#include "sensors/HALSensorImplementationMP.h"
+#include "sensors/HALSensorImplementationNCT.h"
+#include "sensors/HALSensorImplementationVT1556.h"
 
 namespace
 {
@@ -13,44 +32,44 @@ const VRM_CANDIDATE g_vrmCandidates[] = {
     // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6218),
     // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6262),
     // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP1816),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6266),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP1637),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6266),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP1637),
     // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP9512),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationL6788A),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6204),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationVT1165),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationVT1556),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationL6788A),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6204),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationVT1165),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationVT1556),
     // VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8266),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8214),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8228),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8214),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8228),
     // VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8318),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationNCP4206),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationNCP4206),
     // VRM_CANDIDATE_ENTRY(CHALVRMImplementationNCP81022),
     // VRM_CANDIDATE_ENTRY(CHALVRMImplementationIR3567B),
     // VRM_CANDIDATE_ENTRY(CHALVRMImplementationIR3595A),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationMP2888A),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationMP2988),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationMP29816A),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationMP2888A),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationMP2988),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationMP29816A),
     {NULL, NULL, NULL},  // end of the table
 };
 
 // Sensor classes, in detection order, kept the same way.
 const SENSOR_CANDIDATE g_sensorCandidates[] = {
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationLM96163),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationNCT7718W),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationNCT7511Y),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationNCT7802Y),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationICX),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationICX2),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationIR3567B),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationIR3595A),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationMP2888A),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationMP29816A),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationCHL8214),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationCHL8228),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationCHL8266),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationCHL8318),
-    // SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationVT1556),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationLM96163),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationNCT7718W),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationNCT7511Y),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationNCT7802Y),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationICX),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationICX2),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationIR3567B),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationIR3595A),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationMP2888A),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationMP29816A),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationCHL8214),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationCHL8228),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationCHL8266),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationCHL8318),
+    SENSOR_CANDIDATE_ENTRY(CHALSensorImplementationVT1556),
     {NULL, NULL, NULL},  // end of the table
 };
 

@@ -452,3 +452,13 @@ CHALImplementation* CHAL::FindGpuByLocation(BYTE bBus, BYTE bDevice, BYTE bFunct
     }
     return NULL;
 }
+
+void CHAL::ForceConstantVoltage(int bEnable)
+{
+    m_bForceConstantVoltage = bEnable;
+}
+
+int CHAL::IsForceConstantVoltageEnabled()
+{
+    return m_bForceConstantVoltage;
+}

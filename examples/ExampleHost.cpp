@@ -208,11 +208,13 @@ int main()
             PrintGpu(dwGpu, pGpu);
     }
 
-    // Raise the 3D core clock of the first NVIDIA GPU by 10 MHz and read it back.
+    // Raise the 3D core clock of the first emulated NVIDIA GPU by 10 MHz and read it
+    // back. A real GPU is only read: an example never changes the hardware's settings.
     for (DWORD dwGpu = 0; dwGpu < dwCount; dwGpu++)
     {
         CHALImplementation* pGpu = host.GetGpu(dwGpu);
-        if (!pGpu || !pGpu->IsNVIDIA() || !pGpu->IsCoreClockControlSupported() || !host.SelectGpu(dwGpu))
+        if (!pGpu || !pGpu->IsEmulated() || !pGpu->IsNVIDIA() || !pGpu->IsCoreClockControlSupported() ||
+            !host.SelectGpu(dwGpu))
             continue;
         DWORD dwCore = pGpu->GetCoreClock();
         DWORD dwMemory = pGpu->GetMemoryClock();

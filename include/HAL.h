@@ -136,6 +136,11 @@ public:
     // The first GPU object at that PCI location, NULL when none.
     CHALImplementation* FindGpuByLocation(BYTE bBus, BYTE bDevice, BYTE bFunction);
 
+    // The force-constant-voltage switch: regulator drivers with a bank of VID registers
+    // then program the whole bank instead of the register in use.
+    void ForceConstantVoltage(int bEnable);
+    int IsForceConstantVoltageEnabled();
+
     // ---------------------------------------------------------------------------------
     // GPU list and selection
     // ---------------------------------------------------------------------------------

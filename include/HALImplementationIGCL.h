@@ -1,11 +1,19 @@
-// CHALImplementationIGCL: the per-GPU object of an Intel GPU (first version: Init keeps the wrapper and
-// the GPU index; every operation answers its empty value).
+// CHALImplementationIGCL: the per-GPU object of an Intel GPU. A monitoring-only GPU: usage,
+// power, current clocks, core voltage, GPU and memory temperature and fan speeds come from
+// the power telemetry samples of CIGCLWrapper, video memory use from the kernel graphics
+// statistics, the identity from the wrapper, the display device manager and the D3DKMT
+// statistics; every control answers 0 (not supported). Intel GPUs have no I2C buses.
+// The wrapper keeps all GPUs side by side, so no GPU selection or mutex is needed.
 #pragma once
 
 #include <windows.h>
 
 #include "GpuHalApi.h"
 #include "HALImplementation.h"
+#include "igcl/IgclRecords.h"
+
+// Fans reported from the telemetry.
+#define IGCL_FAN_COUNT 5
 
 class CIGCLWrapper;
 
@@ -23,6 +31,16 @@ public:
 
     // Binds the object to GPU dwGpu of the wrapper.
     void Init(CIGCLWrapper* pWrapper, DWORD dwGpu);
+    DWORD GetGpu();
+    // The IDs of this GPU's display device manager entry; 0 without a manager or entry.
+    DWORD GetVendorID();
+    DWORD GetDeviceID();
+
+    // A telemetry item's value by its data type; 0 for an unknown type.
+    static double GetTelemetryValue(_ctl_oc_telemetry_item_t value);
+    // (value - previousValue) / (time - previousTime); 0 when no time passed.
+    static double GetTelemetryDelta(_ctl_oc_telemetry_item_t value, _ctl_oc_telemetry_item_t previousValue,
+                                    _ctl_oc_telemetry_item_t time, _ctl_oc_telemetry_item_t previousTime);
 
     DWORD GetGpuUsage() override;
     DWORD GetVideomemoryUsage() override;
@@ -142,8 +160,35 @@ public:
     DWORD I2CGetBusNum() override;
     int IsVideomemoryUsageReportingSupported() override;
     void SetTimestamp(DWORD dwTimestamp) override;
+    int IsMemoryClockReportingSupported() override;
+    int IsShaderClockReportingSupported() override;
+    int IsCoreClockReportingSupported() override;
+    int IsGpuTemperatureReportingSupportedImp() override;
+    int IsPcbTemperatureReportingSupportedImp() override;
+    int IsMemoryTemperatureReportingSupportedImp() override;
+    int GetLocation(BYTE* pBus, BYTE* pDevice, BYTE* pFunction) override;
+    DWORD GetFanSpeedMin(int nFan) override;
+    DWORD GetFanSpeedMax(int nFan) override;
+    DWORD GetCoreClockMin() override;
+    DWORD GetCoreClockMax() override;
+    DWORD GetMemoryClockMin() override;
+    DWORD GetMemoryClockMax() override;
+    CString GetHardwareString(int bLocation) override;
+    CString GetDeviceStr() override;
+    CString GetDriverStr(int nArg) override;
 
 protected:
     CIGCLWrapper* m_pWrapper;  // not owned
     DWORD m_dwGpu;
+
+private:
+    // The wrapper's current sample, refreshed first when bFresh; NULL without one.
+    ctl_power_telemetry_t* GetSample(int bFresh);
+    // The per-second rate of a counter item from the previous to a fresh current sample;
+    // 0 without samples.
+    double GetCounterRate(ctl_oc_telemetry_item_t ctl_power_telemetry_t::*pItem);
+    // Whether the item is supported in the present (not refreshed) sample.
+    int IsItemSupported(ctl_oc_telemetry_item_t ctl_power_telemetry_t::*pItem);
+    // A fresh sample's item value; 0 without a sample.
+    double GetFreshValue(ctl_oc_telemetry_item_t ctl_power_telemetry_t::*pItem);
 };

@@ -1,3 +1,5 @@
+// The Intel GPU object: construction and the operations an Intel GPU does not offer
+// (constant answers). Readings and identity are in HALImplementationIGCLMonitoring.cpp.
 #include "HALImplementationIGCL.h"
 
 CHALImplementationIGCL::CHALImplementationIGCL()
@@ -9,28 +11,7 @@ CHALImplementationIGCL::~CHALImplementationIGCL()
 {
 }
 
-void CHALImplementationIGCL::Init(CIGCLWrapper* pWrapper, DWORD dwGpu)
-{
-    m_pWrapper = pWrapper;
-    m_dwGpu = dwGpu;
-}
-
-DWORD CHALImplementationIGCL::GetGpuUsage()
-{
-    return 0;
-}
-
-DWORD CHALImplementationIGCL::GetVideomemoryUsage()
-{
-    return 0;
-}
-
 int CHALImplementationIGCL::GetFanSpeed(int /*nFan*/, DWORD* /*pdwSpeed*/)
-{
-    return 0;
-}
-
-int CHALImplementationIGCL::GetFanSpeedRPM(int /*nFan*/, DWORD* /*pdwRPM*/)
 {
     return 0;
 }
@@ -107,7 +88,7 @@ int CHALImplementationIGCL::GetClockLimits(DWORD* /*pdwCoreClock*/, DWORD* /*pdw
 
 DWORD CHALImplementationIGCL::GetFanCount()
 {
-    return 0;
+    return IGCL_FAN_COUNT;
 }
 
 int CHALImplementationIGCL::SetFanSpeed(int /*nFan*/, int /*bAuto*/, DWORD /*dwSpeed*/, int /*nFlag*/)
@@ -117,7 +98,7 @@ int CHALImplementationIGCL::SetFanSpeed(int /*nFan*/, int /*bAuto*/, DWORD /*dwS
 
 int CHALImplementationIGCL::IsAutoFanControlSupported(int /*nFan*/)
 {
-    return 0;
+    return 1;
 }
 
 int CHALImplementationIGCL::IsAutoFanControlEnabled(int /*nFan*/)
@@ -157,7 +138,7 @@ int CHALImplementationIGCL::IsClockControlAffectedBySetPowerLimit()
 
 int CHALImplementationIGCL::IsAccessible()
 {
-    return 0;
+    return 1;
 }
 
 int CHALImplementationIGCL::IsVoltageControlAppliedBySetClocks()
@@ -220,17 +201,7 @@ DWORD CHALImplementationIGCL::GetDefaultMemoryClock()
     return 0;
 }
 
-DWORD CHALImplementationIGCL::GetCurrentCoreClock(DWORD /*dwSource*/)
-{
-    return 0;
-}
-
 DWORD CHALImplementationIGCL::GetCurrentShaderClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationIGCL::GetCurrentMemoryClock()
 {
     return 0;
 }
@@ -286,16 +257,6 @@ LONG CHALImplementationIGCL::VDDC_GetDefaultVoltageBoost()
 
 void CHALImplementationIGCL::VDDC_SetVoltageBoost(LONG /*nVoltageBoost*/)
 {
-}
-
-int CHALImplementationIGCL::VDDC_IsVoltageReportingSupported()
-{
-    return 0;
-}
-
-DWORD CHALImplementationIGCL::VDDC_GetCurrentVoltage()
-{
-    return 0;
 }
 
 int CHALImplementationIGCL::VDDC_IsRestoreDefaultsSupported()
@@ -444,17 +405,7 @@ int CHALImplementationIGCL::IsRelPowerReportingSupported()
     return 0;
 }
 
-int CHALImplementationIGCL::IsAbsPowerReportingSupported()
-{
-    return 0;
-}
-
 LONG CHALImplementationIGCL::GetCurrentRelPower()
-{
-    return 0;
-}
-
-LONG CHALImplementationIGCL::GetCurrentAbsPower()
 {
     return 0;
 }
@@ -505,30 +456,10 @@ int CHALImplementationIGCL::IsEmulated()
 
 DWORD CHALImplementationIGCL::GetTemperaturesCaps()
 {
-    return 0;
-}
-
-int CHALImplementationIGCL::GetTemperatures(LONG* /*pGpuTemperature*/, LONG* /*pPcbTemperature*/, LONG* /*pMemoryTemperature*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationIGCL::GetDevice(CDisplayDeviceManager* /*pDisplayDeviceManager*/)
-{
-    return 0;
-}
-
-int CHALImplementationIGCL::IsSimilarGpu(CHALImplementation* /*pImplementation*/)
-{
-    return 0;
+    return 5;
 }
 
 DWORD CHALImplementationIGCL::GetGpuHandle()
-{
-    return 0;
-}
-
-int CHALImplementationIGCL::IsGpuUsageReportingSupported()
 {
     return 0;
 }
@@ -540,17 +471,7 @@ int CHALImplementationIGCL::IsFbUsageReportingSupported()
 
 DWORD CHALImplementationIGCL::GetFbUsage()
 {
-    return 0;
-}
-
-int CHALImplementationIGCL::IsVidUsageReportingSupported()
-{
-    return 0;
-}
-
-DWORD CHALImplementationIGCL::GetVidUsage()
-{
-    return 0;
+    return 0xFFFFFFFF;
 }
 
 int CHALImplementationIGCL::IsBusUsageReportingSupported()
@@ -560,7 +481,7 @@ int CHALImplementationIGCL::IsBusUsageReportingSupported()
 
 DWORD CHALImplementationIGCL::GetBusUsage()
 {
-    return 0;
+    return 0xFFFFFFFF;
 }
 
 int CHALImplementationIGCL::IsUnifiedActivityMonitoring()
@@ -588,11 +509,42 @@ DWORD CHALImplementationIGCL::I2CGetBusNum()
     return 0;
 }
 
-int CHALImplementationIGCL::IsVideomemoryUsageReportingSupported()
+int CHALImplementationIGCL::IsShaderClockReportingSupported()
 {
     return 0;
 }
 
-void CHALImplementationIGCL::SetTimestamp(DWORD /*dwTimestamp*/)
+int CHALImplementationIGCL::IsPcbTemperatureReportingSupportedImp()
 {
+    return 0;
+}
+
+DWORD CHALImplementationIGCL::GetFanSpeedMin(int /*nFan*/)
+{
+    return 0;
+}
+
+DWORD CHALImplementationIGCL::GetFanSpeedMax(int /*nFan*/)
+{
+    return 0;
+}
+
+DWORD CHALImplementationIGCL::GetCoreClockMin()
+{
+    return 0;
+}
+
+DWORD CHALImplementationIGCL::GetCoreClockMax()
+{
+    return 0;
+}
+
+DWORD CHALImplementationIGCL::GetMemoryClockMin()
+{
+    return 0;
+}
+
+DWORD CHALImplementationIGCL::GetMemoryClockMax()
+{
+    return 0;
 }

@@ -250,8 +250,46 @@ DWORD CHALImplementationNVAPI::GetCurrentShaderClock()
 }
 
 // ---------------------------------------------------------------------------------------
-// Clock offsets. P-state 2.0 GPUs only for now: the offsets of curve GPUs go through the
-// curve points, which this object does not reach yet (they answer "not supported").
+// Clock offsets. P-state 2.0 GPUs keep theirs in P-state 0; curve GPUs apply one offset to
+// every point of the graphics or memory range, the graphics one counted in multiples of the
+// curve multiplier in the driver's records.
+
+namespace
+{
+// The point ranges and offset limits of a curve GPU's graphics and memory domains.
+struct CURVE_BOOST_RANGES
+{
+    LONG nGraphicsMin, nGraphicsMax, nMemoryMin, nMemoryMax;
+    DWORD dwGraphicsFirst, dwGraphicsLast, dwMemoryFirst, dwMemoryLast;
+};
+
+int ReadCurveBoostRanges(CNVAPIWrapper* pWrapper, CURVE_BOOST_RANGES& ranges)
+{
+    ranges = CURVE_BOOST_RANGES();
+    return pWrapper->VFCurve_GetClockBoostRanges(&ranges.nGraphicsMin, &ranges.nGraphicsMax, &ranges.nMemoryMin,
+                                                 &ranges.nMemoryMax, &ranges.dwGraphicsFirst, &ranges.dwGraphicsLast,
+                                                 &ranges.dwMemoryFirst, &ranges.dwMemoryLast);
+}
+
+// The offset over a curve GPU's point range; 0 when the range cannot be read or is empty.
+LONG ReadCurveBoost(CNVAPIWrapper* pWrapper, int bMemory)
+{
+    CURVE_BOOST_RANGES ranges;
+    if (!ReadCurveBoostRanges(pWrapper, ranges))
+        return 0;
+    DWORD dwFirst = bMemory ? ranges.dwMemoryFirst : ranges.dwGraphicsFirst;
+    DWORD dwLast = bMemory ? ranges.dwMemoryLast : ranges.dwGraphicsLast;
+    if (dwLast == 0)
+        return 0;
+    LONG nOffset = 0;
+    if (!pWrapper->VFCurve_GetClockBoost(&nOffset, dwFirst, dwLast))
+        return 0;
+    if (bMemory)
+        return nOffset;
+    LONG nMultiplier = pWrapper->VFCurve_GetCoreClockMultiplier();
+    return nMultiplier ? nOffset / nMultiplier : nOffset;
+}
+}  // namespace
 
 int CHALImplementationNVAPI::IsCoreClockBoostControlSupported()
 {
@@ -259,7 +297,10 @@ int CHALImplementationNVAPI::IsCoreClockBoostControlSupported()
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
     if (m_pWrapper->VFCurve_IsSupported())
-        return 0;
+    {
+        CURVE_BOOST_RANGES ranges;
+        return ReadCurveBoostRanges(m_pWrapper, ranges) && ranges.dwGraphicsLast > 0;
+    }
     return m_pWrapper->PS20_GetCoreClockBoost(NULL, NULL, NULL, NULL);
 }
 
@@ -268,9 +309,10 @@ LONG CHALImplementationNVAPI::GetCoreClockBoost()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    if (m_pWrapper->VFCurve_IsSupported())
+        return ReadCurveBoost(m_pWrapper, 0);
     LONG nOffset = 0;
-    if (!m_pWrapper->VFCurve_IsSupported())
-        m_pWrapper->PS20_GetCoreClockBoost(&nOffset, NULL, NULL, NULL);
+    m_pWrapper->PS20_GetCoreClockBoost(&nOffset, NULL, NULL, NULL);
     return nOffset;
 }
 
@@ -279,9 +321,13 @@ LONG CHALImplementationNVAPI::GetCoreClockBoostMin()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    if (m_pWrapper->VFCurve_IsSupported())
+    {
+        CURVE_BOOST_RANGES ranges;
+        return ReadCurveBoostRanges(m_pWrapper, ranges) ? ranges.nGraphicsMin : 0;
+    }
     LONG nMin = 0;
-    if (!m_pWrapper->VFCurve_IsSupported())
-        m_pWrapper->PS20_GetCoreClockBoost(NULL, &nMin, NULL, NULL);
+    m_pWrapper->PS20_GetCoreClockBoost(NULL, &nMin, NULL, NULL);
     return nMin;
 }
 
@@ -290,9 +336,13 @@ LONG CHALImplementationNVAPI::GetCoreClockBoostMax()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    if (m_pWrapper->VFCurve_IsSupported())
+    {
+        CURVE_BOOST_RANGES ranges;
+        return ReadCurveBoostRanges(m_pWrapper, ranges) ? ranges.nGraphicsMax : 0;
+    }
     LONG nMax = 0;
-    if (!m_pWrapper->VFCurve_IsSupported())
-        m_pWrapper->PS20_GetCoreClockBoost(NULL, NULL, &nMax, NULL);
+    m_pWrapper->PS20_GetCoreClockBoost(NULL, NULL, &nMax, NULL);
     return nMax;
 }
 
@@ -308,7 +358,10 @@ int CHALImplementationNVAPI::IsMemoryClockBoostControlSupported()
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
     if (m_pWrapper->VFCurve_IsSupported())
-        return 0;
+    {
+        CURVE_BOOST_RANGES ranges;
+        return ReadCurveBoostRanges(m_pWrapper, ranges) && ranges.dwMemoryLast > 0;
+    }
     return m_pWrapper->PS20_GetMemoryClockBoost(NULL, NULL, NULL, NULL);
 }
 
@@ -317,9 +370,10 @@ LONG CHALImplementationNVAPI::GetMemoryClockBoost()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    if (m_pWrapper->VFCurve_IsSupported())
+        return ReadCurveBoost(m_pWrapper, 1);
     LONG nOffset = 0;
-    if (!m_pWrapper->VFCurve_IsSupported())
-        m_pWrapper->PS20_GetMemoryClockBoost(&nOffset, NULL, NULL, NULL);
+    m_pWrapper->PS20_GetMemoryClockBoost(&nOffset, NULL, NULL, NULL);
     return nOffset;
 }
 
@@ -328,9 +382,13 @@ LONG CHALImplementationNVAPI::GetMemoryClockBoostMin()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    if (m_pWrapper->VFCurve_IsSupported())
+    {
+        CURVE_BOOST_RANGES ranges;
+        return ReadCurveBoostRanges(m_pWrapper, ranges) ? ranges.nMemoryMin : 0;
+    }
     LONG nMin = 0;
-    if (!m_pWrapper->VFCurve_IsSupported())
-        m_pWrapper->PS20_GetMemoryClockBoost(NULL, &nMin, NULL, NULL);
+    m_pWrapper->PS20_GetMemoryClockBoost(NULL, &nMin, NULL, NULL);
     return nMin;
 }
 
@@ -339,9 +397,13 @@ LONG CHALImplementationNVAPI::GetMemoryClockBoostMax()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    if (m_pWrapper->VFCurve_IsSupported())
+    {
+        CURVE_BOOST_RANGES ranges;
+        return ReadCurveBoostRanges(m_pWrapper, ranges) ? ranges.nMemoryMax : 0;
+    }
     LONG nMax = 0;
-    if (!m_pWrapper->VFCurve_IsSupported())
-        m_pWrapper->PS20_GetMemoryClockBoost(NULL, NULL, &nMax, NULL);
+    m_pWrapper->PS20_GetMemoryClockBoost(NULL, NULL, &nMax, NULL);
     return nMax;
 }
 
@@ -356,7 +418,15 @@ void CHALImplementationNVAPI::SetClockBoost(LONG nCoreClockBoost, LONG nMemoryCl
         return;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
     if (m_pWrapper->VFCurve_IsSupported())
+    {
+        CURVE_BOOST_RANGES ranges;
+        if (!ReadCurveBoostRanges(m_pWrapper, ranges))
+            return;
+        m_pWrapper->VFCurve_SetClockBoost(m_pWrapper->VFCurve_GetCoreClockMultiplier() * nCoreClockBoost,
+                                          ranges.dwGraphicsFirst, ranges.dwGraphicsLast);
+        m_pWrapper->VFCurve_SetClockBoost(nMemoryClockBoost, ranges.dwMemoryFirst, ranges.dwMemoryLast);
         return;
+    }
     m_pWrapper->PS20_SetCoreClockBoost(nCoreClockBoost);
     m_pWrapper->PS20_SetMemoryClockBoost(nMemoryClockBoost);
 }

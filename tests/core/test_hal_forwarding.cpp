@@ -8,6 +8,8 @@
 
 #include "ATIADLWrapper.h"
 #include "FanSpeedCurve.h"
+#include "HALImplementationATIADL.h"
+#include "HALImplementationNVAPI.h"
 #include "HALVRMImplementationGeneric.h"
 #include "RecordingHost.h"
 
@@ -434,4 +436,36 @@ TEST(HalGpuList, SimilarityIsAskedOfTheSelectedGpu)
     EXPECT_EQ(0, host.HasSimilarGpus());
     EXPECT_TRUE(pGpu1->CountCalls("IsSimilarGpu") > 0);
     EXPECT_EQ(0, host.CountCalls("OnSelectGpu"));
+}
+
+// The vendor counts look at every GPU object's vendor, whatever the selection.
+TEST(HalGpuList, VendorCountsOverTheWholeList)
+{
+    CRecordingHost host;
+    host.AddGpu("neutral");
+    host.AddTail(new CHALImplementationATIADL());
+    host.AddTail(new CHALImplementationNVAPI());
+    host.AddTail(new CHALImplementationATIADL());
+
+    EXPECT_EQ(2u, host.GetATICount());
+    EXPECT_EQ(1u, host.GetNVIDIACount());
+    EXPECT_EQ(1, host.IsAtLeastOneATI());
+    EXPECT_EQ(1, host.IsAtLeastOneNVIDIA());
+    EXPECT_EQ(0u, host.GetSelectedGpu());
+    EXPECT_EQ(0, host.CountCalls("OnSelectGpu"));
+
+    // The vendor tests of the selected GPU.
+    const struct
+    {
+        DWORD dwGpu;
+        int bATI;
+        int bNVIDIA;
+    } rows[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 0}};
+    for (const auto& row : rows)
+    {
+        ASSERT_EQ(1, host.SelectGpuFast(row.dwGpu));
+        EXPECT_EQ(row.bATI, host.IsATI()) << row.dwGpu;
+        EXPECT_EQ(row.bNVIDIA, host.IsNVIDIA()) << row.dwGpu;
+        EXPECT_EQ(0, host.IsIntel()) << row.dwGpu;
+    }
 }

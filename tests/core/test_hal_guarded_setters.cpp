@@ -3,9 +3,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FanSpeedCurve.h"
 #include "RecordingHost.h"
+#include "RecordingVRM.h"
 
 TEST(HalControlGroups, LockIdNamesTheSelectedGpusLocation)
 {
@@ -229,4 +231,74 @@ TEST(HalGuardedSetters, FanWithASoftwareCurveSwitchesSoftwareControl)
     EXPECT_EQ(1, host.SetFanSpeed(1, 1, 0xFFFFFFFF));
     EXPECT_EQ("SetFanSpeed(1,1,4294967295,0)", pGpu->m_calls.back());
     EXPECT_EQ(0, pGpu->IsSwAutoFanControlEnabled(1));
+}
+
+namespace
+{
+
+struct VOLTAGE_GUARDED_CASE
+{
+    const char* lpName;
+    const char* lpRailCall;  // what the rail's regulator records
+    std::function<void(CHAL&)> call;
+    std::function<void(CHAL&, int)> enable;
+    std::function<int(CHAL&)> locked;
+};
+
+// The calls the GPU's regulators recorded ("Rail.Member(value)"), in order.
+std::vector<std::string> RailCalls(const CRecordingGpu& gpu)
+{
+    std::vector<std::string> calls;
+    for (const std::string& strCall : gpu.m_calls)
+        if (strCall.find('.') != std::string::npos)
+            calls.push_back(strCall);
+    return calls;
+}
+
+}  // namespace
+
+// The voltage setters reach the regulator of their own rail with the value unchanged;
+// within their group the second request is skipped, and no other rail is touched.
+TEST(HalGuardedSetters, VoltageSettersReachTheirRailOnceWithinAGroup)
+{
+    const VOLTAGE_GUARDED_CASE cases[] = {
+        {"SetGpuVoltage", "Core.SetVoltage(1000)", [](CHAL& h) { h.SetGpuVoltage(1000); }, GROUP(Voltage)},
+        {"SetGpuVoltageBoost", "Core.SetVoltageBoost(-25)", [](CHAL& h) { h.SetGpuVoltageBoost(-25); },
+         GROUP(Voltage)},
+        {"SetMemoryVoltage", "Memory.SetVoltage(1350)", [](CHAL& h) { h.SetMemoryVoltage(1350); },
+         GROUP(MemoryVoltage)},
+        {"SetMemoryVoltageBoost", "Memory.SetVoltageBoost(10)", [](CHAL& h) { h.SetMemoryVoltageBoost(10); },
+         GROUP(MemoryVoltage)},
+        {"SetAuxVoltage", "Aux.SetVoltage(900)", [](CHAL& h) { h.SetAuxVoltage(900); }, GROUP(AuxVoltage)},
+        {"SetAuxVoltageBoost", "Aux.SetVoltageBoost(5)", [](CHAL& h) { h.SetAuxVoltageBoost(5); },
+         GROUP(AuxVoltage)},
+        {"SetAux2Voltage", "Aux2.SetVoltage(1800)", [](CHAL& h) { h.SetAux2Voltage(1800); }, GROUP(Aux2Voltage)},
+        {"SetAux2VoltageBoost", "Aux2.SetVoltageBoost(-5)", [](CHAL& h) { h.SetAux2VoltageBoost(-5); },
+         GROUP(Aux2Voltage)},
+    };
+
+    for (const VOLTAGE_GUARDED_CASE& c : cases)
+    {
+        SCOPED_TRACE(c.lpName);
+        CRecordingHost host;
+        CRegulatedRecordingGpu* pGpu = new CRegulatedRecordingGpu;
+        pGpu->SetHAL(&host);
+        pGpu->SetLocation(4, 0, 0);
+        host.AddTail(pGpu);
+
+        // Locking off: every request reaches the rail.
+        c.call(host);
+        c.call(host);
+        EXPECT_EQ((std::vector<std::string>{c.lpRailCall, c.lpRailCall}), RailCalls(*pGpu));
+
+        c.enable(host, 1);
+        pGpu->ClearCalls();
+        c.call(host);
+        c.call(host);
+        EXPECT_EQ(std::vector<std::string>{c.lpRailCall}, RailCalls(*pGpu));
+        EXPECT_EQ(1, c.locked(host));
+        EXPECT_EQ(1, host.IsMultiGpuVoltageControlLockingEnabled() + host.IsMultiGpuMemoryVoltageControlLockingEnabled() +
+                         host.IsMultiGpuAuxVoltageControlLockingEnabled() +
+                         host.IsMultiGpuAux2VoltageControlLockingEnabled());
+    }
 }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "RecordingHost.h"
+#include "RecordingVRM.h"
 
 namespace
 {
@@ -210,4 +213,100 @@ TEST(HalProfileLoad, BracketSwitchesWrapperLockingOffOnlyAfterTheLoad)
     bare.PreLoadMultiGpuProfiles();
     bare.PostLoadMultiGpuProfiles();
     EXPECT_EQ(0, bare.IsMultiGpuAux2VoltageControlLockingEnabled());
+}
+
+namespace
+{
+
+// The regulator calls a GPU recorded ("Rail.Member(value)").
+int CountRailCalls(const CRecordingGpu& gpu, const std::string& strCall)
+{
+    return (int)std::count(gpu.m_calls.begin(), gpu.m_calls.end(), strCall);
+}
+
+struct VOLTAGE_SYNC_CASE
+{
+    const char* lpName;
+    const char* lpRail;      // the rail whose support test decides
+    int bBoost;              // the offset's support test, else the voltage's
+    const char* lpRailCall;  // what the rail's regulator records
+    std::function<void(CRecordingHost&, DWORD)> setting;  // the group's synchronisation setting
+    std::function<void(CHAL&)> call;
+};
+
+CRegulatedRecordingGpu* AddRegulatedGpu(CRecordingHost& host, const char* lpName, const char* lpModel)
+{
+    CRegulatedRecordingGpu* pGpu = new CRegulatedRecordingGpu(lpName, lpModel);
+    pGpu->SetHAL(&host);
+    pGpu->SetLocation((BYTE)host.GetCount(), 0, 0);
+    host.AddTail(pGpu);
+    return pGpu;
+}
+
+}  // namespace
+
+// The eight voltage members follow their own group's setting, apply the guarded setter
+// of their rail to the similar GPUs and ask their own rail's support test on each.
+TEST(HalMultiGpuVoltage, EachVoltageMemberFollowsItsGroupAndRail)
+{
+#define SETTING(Kind) [](CRecordingHost& h, DWORD d) { h.m_dwMultiGpu##Kind##Control = d; }
+    const VOLTAGE_SYNC_CASE cases[] = {
+        {"SetMultiGpuVoltage", "Core", 0, "Core.SetVoltage(1000)", SETTING(Voltage),
+         [](CHAL& h) { h.SetMultiGpuVoltage(1000); }},
+        {"SetMultiGpuVoltageBoost", "Core", 1, "Core.SetVoltageBoost(-25)", SETTING(Voltage),
+         [](CHAL& h) { h.SetMultiGpuVoltageBoost(-25); }},
+        {"SetMultiGpuMemoryVoltage", "Memory", 0, "Memory.SetVoltage(1350)", SETTING(MemoryVoltage),
+         [](CHAL& h) { h.SetMultiGpuMemoryVoltage(1350); }},
+        {"SetMultiGpuMemoryVoltageBoost", "Memory", 1, "Memory.SetVoltageBoost(10)", SETTING(MemoryVoltage),
+         [](CHAL& h) { h.SetMultiGpuMemoryVoltageBoost(10); }},
+        {"SetMultiGpuAuxVoltage", "Aux", 0, "Aux.SetVoltage(900)", SETTING(AuxVoltage),
+         [](CHAL& h) { h.SetMultiGpuAuxVoltage(900); }},
+        {"SetMultiGpuAuxVoltageBoost", "Aux", 1, "Aux.SetVoltageBoost(5)", SETTING(AuxVoltage),
+         [](CHAL& h) { h.SetMultiGpuAuxVoltageBoost(5); }},
+        {"SetMultiGpuAux2Voltage", "Aux2", 0, "Aux2.SetVoltage(1800)", SETTING(Aux2Voltage),
+         [](CHAL& h) { h.SetMultiGpuAux2Voltage(1800); }},
+        {"SetMultiGpuAux2VoltageBoost", "Aux2", 1, "Aux2.SetVoltageBoost(-5)", SETTING(Aux2Voltage),
+         [](CHAL& h) { h.SetMultiGpuAux2VoltageBoost(-5); }},
+    };
+#undef SETTING
+
+    for (const VOLTAGE_SYNC_CASE& c : cases)
+    {
+        SCOPED_TRACE(c.lpName);
+        CRecordingHost host;
+        CRegulatedRecordingGpu* pA0 = AddRegulatedGpu(host, "A0", "A");
+        CRegulatedRecordingGpu* pB1 = AddRegulatedGpu(host, "B1", "B");
+        CRegulatedRecordingGpu* pA2 = AddRegulatedGpu(host, "A2", "A");
+        CRegulatedRecordingGpu* pA3 = AddRegulatedGpu(host, "A3", "A");
+
+        // Every other kind synchronised, this one not: the selected GPU alone.
+        host.EnableMultiGpuControl(1);
+        c.setting(host, 0);
+        c.call(host);
+        EXPECT_EQ(1, CountRailCalls(*pA0, c.lpRailCall));
+        EXPECT_EQ(0, CountRailCalls(*pA2, c.lpRailCall));
+        EXPECT_EQ(0, host.CountCalls("OnSelectGpu"));
+
+        // Its own setting on: the similar GPUs whose rail supports the control.
+        host.EnableMultiGpuControl(0);
+        c.setting(host, 1);
+        CRecordingVRM* pUnsupported = pA3->Rail(c.lpRail);
+        if (c.bBoost)
+            pUnsupported->m_bVoltageBoostControl = 0;
+        else
+            pUnsupported->m_bVoltageControl = 0;
+        // The other support test of the rail does not count.
+        CRecordingVRM* pOtherTest = pA2->Rail(c.lpRail);
+        if (c.bBoost)
+            pOtherTest->m_bVoltageControl = 0;
+        else
+            pOtherTest->m_bVoltageBoostControl = 0;
+        host.SelectGpuFast(2);
+        c.call(host);
+        EXPECT_EQ(2, CountRailCalls(*pA0, c.lpRailCall));
+        EXPECT_EQ(0, CountRailCalls(*pB1, c.lpRailCall));
+        EXPECT_EQ(1, CountRailCalls(*pA2, c.lpRailCall));
+        EXPECT_EQ(0, CountRailCalls(*pA3, c.lpRailCall));
+        EXPECT_EQ(2u, host.GetSelectedGpu());
+    }
 }

@@ -1061,3 +1061,71 @@ TEST_F(PerGpuControlsTest, CoreVoltageOffsetOfCurveGpusIsAPercentage)
     EXPECT_EQ(m_gpu.VDDC_IsVoltageReportingSupported(), 1);
 }
 }  // namespace
+
+namespace
+{
+// Clock offsets of a curve GPU: one offset over the graphics or memory point range, the
+// graphics one in multiples of the curve multiplier (2 here) in the driver's records.
+TEST_F(PerGpuControlsTest, ClockOffsetsOfCurveGpusGoThroughThePointRanges)
+{
+    m_wrapper.SetCaps(NVAPI_CAPS_VF_CURVE);
+    std::unique_ptr<NV_GPU_CLOCK_CLIENT_CLK_DOMAINS_INFO> pDomains(new NV_GPU_CLOCK_CLIENT_CLK_DOMAINS_INFO());
+    pDomains->presentMask = 0x3;
+    pDomains->domain[0].domainType = NVAPI_CLOCK_DOMAIN_GRAPHICS;
+    pDomains->domain[0].firstPoint = 10;
+    pDomains->domain[0].lastPoint = 12;
+    pDomains->domain[0].offsetMin = -200000;
+    pDomains->domain[0].offsetMax = 400000;
+    pDomains->domain[1].domainType = NVAPI_CLOCK_DOMAIN_MEMORY;
+    pDomains->domain[1].firstPoint = 20;
+    pDomains->domain[1].lastPoint = 20;
+    pDomains->domain[1].offsetMin = -100000;
+    pDomains->domain[1].offsetMax = 300000;
+    Answer(NVAPI_ID_GPU_ClockClientClkDomainsGetInfo, 1, *pDomains);
+    NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_INFO info = {};
+    Answer(NVAPI_ID_GPU_ClockClientClkVfPointsGetInfo, 1, info);
+    std::unique_ptr<NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_CONTROL> pControl(new NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_CONTROL());
+    pControl->points[11].freqDelta = 200000;
+    pControl->points[20].freqDelta = 500000;
+    Answer(NVAPI_ID_GPU_ClockClientClkVfPointsGetControl, 1, *pControl);
+    CapturedCalls& writes = Record(NVAPI_ID_GPU_ClockClientClkVfPointsSetControl, 1,
+                                   sizeof(NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_CONTROL));
+
+    EXPECT_EQ(m_gpu.IsCoreClockBoostControlSupported(), 1);
+    EXPECT_EQ(m_gpu.IsMemoryClockBoostControlSupported(), 1);
+    EXPECT_EQ(m_gpu.GetCoreClockBoost(), 100000);  // divided by the multiplier
+    EXPECT_EQ(m_gpu.GetMemoryClockBoost(), 500000);
+    EXPECT_EQ(m_gpu.GetCoreClockBoostMin(), -200000);
+    EXPECT_EQ(m_gpu.GetCoreClockBoostMax(), 400000);
+    EXPECT_EQ(m_gpu.GetMemoryClockBoostMin(), -100000);
+    EXPECT_EQ(m_gpu.GetMemoryClockBoostMax(), 300000);
+    EXPECT_EQ(m_gpu.GetDefaultCoreClockBoost(), 0);
+    EXPECT_EQ(m_gpu.GetDefaultMemoryClockBoost(), 0);
+
+    m_gpu.SetClockBoost(50000, -1000);
+    ASSERT_EQ(writes.Count(), 2u);
+    const NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_CONTROL& graphics = writes.At<NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_CONTROL>(0);
+    EXPECT_EQ(graphics.points[10].freqDelta, 100000);
+    EXPECT_EQ(graphics.points[12].freqDelta, 100000);
+    EXPECT_EQ(graphics.points[13].freqDelta, 0);
+    const NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_CONTROL& memory = writes.At<NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_CONTROL>(1);
+    EXPECT_EQ(memory.points[20].freqDelta, -1000);
+    EXPECT_EQ(memory.points[11].freqDelta, 200000);
+    EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+
+    // An empty graphics range (last point 0) offers no core offset.
+    pDomains->domain[0].lastPoint = 0;
+    Answer(NVAPI_ID_GPU_ClockClientClkDomainsGetInfo, 1, *pDomains);
+    EXPECT_EQ(m_gpu.IsCoreClockBoostControlSupported(), 0);
+    EXPECT_EQ(m_gpu.GetCoreClockBoost(), 0);
+
+    // Unreadable ranges: nothing is read or written.
+    FakeNvApi::SetHandler(NVAPI_ID_GPU_ClockClientClkDomainsGetInfo, NULL, NULL);
+    FakeNvApi::SetStatus(NVAPI_ID_GPU_ClockClientClkDomainsGetInfo, -1);
+    EXPECT_EQ(m_gpu.IsMemoryClockBoostControlSupported(), 0);
+    EXPECT_EQ(m_gpu.GetCoreClockBoostMax(), 0);
+    m_gpu.SetClockBoost(50000, -1000);
+    EXPECT_EQ(writes.Count(), 2u);
+    EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+}
+}  // namespace

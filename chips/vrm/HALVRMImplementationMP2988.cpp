@@ -1,0 +1,110 @@
+#include "HALVRMImplementationMP2988.h"
+
+#include <float.h>
+
+#include "chips/vrm/RegulatorProtocol.h"
+
+namespace
+{
+
+const BYTE MP2988_REG_VOUT = 0x41;
+const BYTE MP2988_REG_CONTROL = 0x43;
+const BYTE MP2988_CONTROL_FOLLOW = 0x01;  // bit 0: follow register 0x41
+const BYTE MP2988_REG_VOUT_MAX = 0x5C;
+const DWORD MP2988_VID_STEP = 625;  // 6.25 mV
+const float MP2988_VOLTS_PER_CODE = 0.00625f;
+const float MP2988_VOLTS_PER_OUTPUT = 0.0125f;
+const float MP2988_MIN_OUTPUT = 0.5f;
+
+}  // namespace
+
+CHALVRMImplementationMP2988::CHALVRMImplementationMP2988()
+{
+}
+
+CHALVRMImplementationMP2988::~CHALVRMImplementationMP2988()
+{
+}
+
+int CHALVRMImplementationMP2988::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
+{
+    static const BYTE s_models[] = {0x98};
+    return ProbeModel(pThis, bBus, bAddress, s_models, sizeof(s_models));
+}
+
+int CHALVRMImplementationMP2988::Init()
+{
+    return DetectChip(NULL, 0, &Identify);
+}
+
+DWORD CHALVRMImplementationMP2988::CalcVID(DWORD dwVoltage)
+{
+    return CRegulatorProtocol::CalcStepCode(dwVoltage, MP2988_VID_STEP, VRM_PMBUS_MAX_VID);
+}
+
+DWORD CHALVRMImplementationMP2988::GetVoltage()
+{
+    BYTE bControl = 0;
+    if (ReadByte(MP2988_REG_CONTROL, bControl))
+    {
+        WORD wCode = 0;
+        if (!(bControl & MP2988_CONTROL_FOLLOW))
+            m_fLastVoltage = 0.0f;  // the chip runs at its own voltage
+        else if (ReadWord(MP2988_REG_VOUT, wCode))
+            StoreReading(m_fLastVoltage, wCode ? wCode * MP2988_VOLTS_PER_CODE : 0.0f);
+    }
+    return StoredMilli(m_fLastVoltage);
+}
+
+void CHALVRMImplementationMP2988::SetVoltage(DWORD dwVoltage)
+{
+    if (!dwVoltage)
+    {
+        ResetVoltage();
+        return;
+    }
+
+    if (m_dwVmaxOverride)
+        WriteWord(MP2988_REG_VOUT_MAX, (WORD)CalcVID(m_dwVmaxOverride));
+    BYTE bControl = 0;
+    if (ReadByte(MP2988_REG_CONTROL, bControl))
+        WriteByte(MP2988_REG_CONTROL, (BYTE)(bControl | MP2988_CONTROL_FOLLOW));
+    WriteWord(MP2988_REG_VOUT, (WORD)CalcVID(dwVoltage));
+}
+
+void CHALVRMImplementationMP2988::ResetVoltage()
+{
+    if (!m_pHALImplementation)
+        return;
+
+    if (m_dwVmaxOverride && m_dwVmaxDefault)
+        WriteWord(MP2988_REG_VOUT_MAX, (WORD)CalcVID(m_dwVmaxDefault));
+    BYTE bControl = 0;
+    if (!ReadByte(MP2988_REG_CONTROL, bControl))
+        return;
+    WriteByte(MP2988_REG_CONTROL, (BYTE)(bControl & ~MP2988_CONTROL_FOLLOW));
+    WriteWord(MP2988_REG_VOUT, 0);
+}
+
+LONG CHALVRMImplementationMP2988::GetVoltageBoost()
+{
+    return 0;
+}
+
+void CHALVRMImplementationMP2988::SetVoltageBoost(LONG /*nVoltageBoost*/)
+{
+}
+
+DWORD CHALVRMImplementationMP2988::GetCurrentVoltage()
+{
+    BYTE bOutput = 0;
+    if (ReadByte(PMBUS_READ_VOUT, bOutput))
+        CRegulatorProtocol::StoreInRange(m_fLastCurrentVoltage, bOutput * MP2988_VOLTS_PER_OUTPUT, MP2988_MIN_OUTPUT,
+                                         FLT_MAX);
+    return StoredMilli(m_fLastCurrentVoltage);
+}
+
+CString CHALVRMImplementationMP2988::GetName()
+{
+    return CString("MP2988");
+}

@@ -1,0 +1,190 @@
+#include "HALVRMImplementationVIDRegister.h"
+
+#include <float.h>
+
+#include "HAL.h"
+#include "HALImplementation.h"
+#include "chips/I2CSequenceLock.h"
+
+CHALVRMImplementationVIDRegister::CHALVRMImplementationVIDRegister()
+    : m_fLastVoltage(FLT_MAX),
+      m_fLastCurrentVoltage(FLT_MAX),
+      m_bIdentityRegister(0),
+      m_bIdentityValue(0),
+      m_bIdentitySequence(0)
+{
+}
+
+CHALVRMImplementationVIDRegister::~CHALVRMImplementationVIDRegister()
+{
+}
+
+int CHALVRMImplementationVIDRegister::IsVoltageControlSupported()
+{
+    return 1;
+}
+
+int CHALVRMImplementationVIDRegister::IsVoltageBoostControlSupported()
+{
+    return 0;
+}
+
+LONG CHALVRMImplementationVIDRegister::GetVoltageBoost()
+{
+    return 0;
+}
+
+LONG CHALVRMImplementationVIDRegister::GetDefaultVoltageBoost()
+{
+    return 0;
+}
+
+void CHALVRMImplementationVIDRegister::SetVoltageBoost(LONG /*nVoltageBoost*/)
+{
+}
+
+int CHALVRMImplementationVIDRegister::IsVoltageReportingSupported()
+{
+    return 1;
+}
+
+int CHALVRMImplementationVIDRegister::IsRestoreDefaultsSupported()
+{
+    return GetRestoreDefaultsScript() != NULL;
+}
+
+void CHALVRMImplementationVIDRegister::RestoreDefaults()
+{
+    ExecuteRestoreDefaultsScript(m_nBus, m_nAddress);
+}
+
+int CHALVRMImplementationVIDRegister::IsConstantVoltageRequested()
+{
+    if (!m_pHALImplementation)
+        return 0;
+    CHAL* pHAL = m_pHALImplementation->GetHAL();
+    return pHAL && pHAL->IsForceConstantVoltageEnabled();
+}
+
+int CHALVRMImplementationVIDRegister::ReadRegister(BYTE bRegister, BYTE& bValue)
+{
+    BYTE b = 0;
+    if (!ReadChip(bRegister, &b, 1))
+        return 0;
+    bValue = b;
+    return 1;
+}
+
+int CHALVRMImplementationVIDRegister::WriteRegister(BYTE bRegister, BYTE bValue)
+{
+    return WriteChip(bRegister, &bValue, 1);
+}
+
+void CHALVRMImplementationVIDRegister::WriteBank(BYTE bFirst, BYTE bLast, BYTE bValue)
+{
+    for (DWORD dwRegister = bFirst; dwRegister <= bLast; dwRegister++)
+        WriteRegister((BYTE)dwRegister, bValue);
+}
+
+int CHALVRMImplementationVIDRegister::GetDefaultRegisterValue(BYTE bRegister, BYTE& bValue)
+{
+    if (IsCacheValid())
+    {
+        bValue = GetCacheData(bRegister);
+        return 1;
+    }
+    return GetScriptRegisterValue(bRegister, bValue);
+}
+
+int CHALVRMImplementationVIDRegister::GetDefaultRegisterValueOrRead(BYTE bRegister, BYTE& bValue)
+{
+    if (IsCacheValid())
+    {
+        bValue = GetCacheData(bRegister);
+        return 1;
+    }
+    BYTE bScript = 0;
+    if (GetScriptRegisterValue(bRegister, bScript) && bScript)
+    {
+        bValue = bScript;
+        return 1;
+    }
+    return ReadRegister(bRegister, bValue);
+}
+
+DWORD CHALVRMImplementationVIDRegister::ResolveDefaultVoltage(int bFound, DWORD dwDefaultMilli)
+{
+    if (m_dwDefaultVoltageOverride)
+        return m_dwDefaultVoltageOverride;
+    if (bFound)
+        return dwDefaultMilli;
+    return GetVoltage();
+}
+
+DWORD CHALVRMImplementationVIDRegister::ResolveDVIDDefaultVoltage(BYTE bRegister, VID_TABLE table)
+{
+    if (m_dwDefaultVoltageOverride)
+        return m_dwDefaultVoltageOverride;
+    BYTE bValue = 0;
+    if (GetDefaultRegisterValueOrRead(bRegister, bValue) && bValue)
+        return TruncateMilli(CVIDTables::Map(table, bValue));
+    return 0;
+}
+
+DWORD CHALVRMImplementationVIDRegister::TruncateMilli(float fVolts)
+{
+    float fMilli = fVolts * 1000.0f;
+    // Also false for a value that is not a number.
+    if (!(fMilli >= 0.0f && fMilli < 4294967296.0f))
+        return 0;
+    return (DWORD)fMilli;
+}
+
+DWORD CHALVRMImplementationVIDRegister::UpdateVoltage(float fVolts)
+{
+    StoreReading(m_fLastVoltage, fVolts);
+    return StoredMilli(m_fLastVoltage);
+}
+
+DWORD CHALVRMImplementationVIDRegister::UpdateCurrentVoltage(float fVolts)
+{
+    StoreReading(m_fLastCurrentVoltage, fVolts);
+    return StoredMilli(m_fLastCurrentVoltage);
+}
+
+int CHALVRMImplementationVIDRegister::DetectByIdentity(const BYTE* pAddresses, DWORD dwAddressCount, BYTE bRegister,
+                                                       BYTE bValue, int nCacheCount, int bSequence)
+{
+    m_bIdentityRegister = bRegister;
+    m_bIdentityValue = bValue;
+    m_bIdentitySequence = bSequence;
+    return DetectionScan(pAddresses, dwAddressCount, &IdentifyByRegister, nCacheCount);
+}
+
+int CHALVRMImplementationVIDRegister::ReadCandidate(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE& bValue)
+{
+    if (!m_pHALImplementation)
+        return 0;
+    BYTE b = 0;
+    if (!m_pHALImplementation->I2CRead(bBus, bAddress, bRegister, &b, 1))
+        return 0;
+    bValue = b;
+    return 1;
+}
+
+int CHALVRMImplementationVIDRegister::IdentifyByRegister(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
+{
+    CHALVRMImplementationVIDRegister* pChip = static_cast<CHALVRMImplementationVIDRegister*>(pThis);
+    if (pChip->m_bIdentitySequence)
+    {
+        CI2CSequenceLock lock;
+        return pChip->MatchesIdentity(bBus, bAddress);
+    }
+    return pChip->MatchesIdentity(bBus, bAddress);
+}
+
+int CHALVRMImplementationVIDRegister::MatchesIdentity(BYTE bBus, BYTE bAddress)
+{
+    BYTE bValue = 0;
+    return ReadCandidate(bBus, bAddress, m_bIdentityRegister, bValue) && bValue == m_bIdentityValue;
+}

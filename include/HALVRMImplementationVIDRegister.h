@@ -1,0 +1,95 @@
+// CHALVRMImplementationVIDRegister: the common base of the regulator drivers that program
+// a rail by writing a voltage code into one of the chip's VID registers (uP1637, uP6266,
+// L6788A, uP6204, CHL8214, CHL8228, NCP4206, VT1165, VT1556).
+//
+// What the family shares:
+// - absolute voltage control only: no offsets (GetVoltageBoost and its default are 0,
+//   SetVoltageBoost does nothing), live voltage reporting unless a chip says otherwise;
+// - restoring the defaults is supported when a restore-defaults script is stored, and
+//   writes nothing to the chip;
+// - the register in use: the chip's default VID register, unless the script lists a
+//   register of the chip's bank (the last one listed wins); the whole bank is written
+//   instead when the host asks for a constant voltage (CHAL::ForceConstantVoltage);
+// - the default value of the register in use: the host's register cache when valid,
+//   else the first script pair naming the register;
+// - the last good programmed and live voltages (m_fLastVoltage, m_fLastCurrentVoltage,
+//   volts, FLT_MAX until the first good reading).
+#pragma once
+
+#include <windows.h>
+
+#include "GpuHalApi.h"
+#include "HALVRMImplementation.h"
+#include "VIDTables.h"
+
+class GPUHAL_API CHALVRMImplementationVIDRegister : public CHALVRMImplementation
+{
+public:
+    CHALVRMImplementationVIDRegister();
+    ~CHALVRMImplementationVIDRegister() override;
+
+    // 1: SetVoltage programs an absolute voltage.
+    int IsVoltageControlSupported() override;
+    // No offsets: 0, 0, 0 and a SetVoltageBoost that does nothing.
+    int IsVoltageBoostControlSupported() override;
+    LONG GetVoltageBoost() override;
+    LONG GetDefaultVoltageBoost() override;
+    void SetVoltageBoost(LONG nVoltageBoost) override;
+    // 1: GetCurrentVoltage reports the live output.
+    int IsVoltageReportingSupported() override;
+    // Nonzero when a restore-defaults script is stored.
+    int IsRestoreDefaultsSupported() override;
+    // Hands the chip's bus and address to ExecuteRestoreDefaultsScript (no transfer).
+    void RestoreDefaults() override;
+
+protected:
+    // Nonzero when the host asks for a constant voltage (the whole bank is written).
+    int IsConstantVoltageRequested();
+
+    // One-byte transfers with the detected chip; 0 on failure or without an owner.
+    int ReadRegister(BYTE bRegister, BYTE& bValue);
+    int WriteRegister(BYTE bRegister, BYTE bValue);
+    // Writes bValue to every register bFirst..bLast in increasing order.
+    void WriteBank(BYTE bFirst, BYTE bLast, BYTE bValue);
+
+    // Default value of a register: the valid register cache, else the first script pair
+    // naming it; 0 = no default known.
+    int GetDefaultRegisterValue(BYTE bRegister, BYTE& bValue);
+    // The same as the DVID chips take it: the valid register cache, else the value of the
+    // first script pair naming the register when it is not 0, else a read of the chip.
+    int GetDefaultRegisterValueOrRead(BYTE bRegister, BYTE& bValue);
+
+    // The default voltage of the family: the host's override when set, else
+    // dwDefaultMilli when a default value was found, else GetVoltage ().
+    DWORD ResolveDefaultVoltage(int bFound, DWORD dwDefaultMilli);
+    // The default voltage of the DVID chips: the override when set, else the known
+    // nonzero default code of bRegister decoded with the table, else 0.
+    DWORD ResolveDVIDDefaultVoltage(BYTE bRegister, VID_TABLE table);
+
+    // Volts to whole mV for default voltages: the product by 1000 in single precision,
+    // truncated; 0 for values that are not a voltage (negative, FLT_MAX, not a number).
+    static DWORD TruncateMilli(float fVolts);
+
+    // Last-good updates: store a decoded reading and answer the stored one in mV.
+    DWORD UpdateVoltage(float fVolts);
+    DWORD UpdateCurrentVoltage(float fVolts);
+
+    // The detection scan over pAddresses with the identification "register bRegister
+    // reads bValue" (a 1-byte read); bSequence takes "Global\Access_I2C_Sequence" around
+    // each candidate's read. 1 = detected.
+    int DetectByIdentity(const BYTE* pAddresses, DWORD dwAddressCount, BYTE bRegister, BYTE bValue,
+                         int nCacheCount, int bSequence = 0);
+    // Reads one register of a candidate chip during detection.
+    int ReadCandidate(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE& bValue);
+
+    float m_fLastVoltage;         // V, last good programmed voltage
+    float m_fLastCurrentVoltage;  // V, last good live voltage
+
+private:
+    static int IdentifyByRegister(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
+    int MatchesIdentity(BYTE bBus, BYTE bAddress);
+
+    BYTE m_bIdentityRegister;
+    BYTE m_bIdentityValue;
+    int m_bIdentitySequence;
+};
