@@ -2,9 +2,19 @@
 
 #include "HALSensorImplementation.h"
 #include "HALVRMImplementation.h"
+#include "HALVRMImplementationCHL8266.h"
+#include "HALVRMImplementationCHL8318.h"
+#include "HALVRMImplementationIR3567B.h"
+#include "HALVRMImplementationIR3595A.h"
 #include "HALVRMImplementationMP2888A.h"
 #include "HALVRMImplementationMP29816A.h"
 #include "HALVRMImplementationMP2988.h"
+#include "HALVRMImplementationNCP81022.h"
+#include "HALVRMImplementationUP1816.h"
+#include "HALVRMImplementationUP6208.h"
+#include "HALVRMImplementationUP6218.h"
+#include "HALVRMImplementationUP6262.h"
+#include "HALVRMImplementationUP9512.h"
 #include "HALVRMImplementationCHL8214.h"
 #include "HALVRMImplementationCHL8228.h"
 #include "HALVRMImplementationL6788A.h"
@@ -28,25 +38,25 @@ namespace
 // Regulator classes, in detection order. Every chip class has its place here; a place
 // whose class is not part of the library yet stays a comment.
 const VRM_CANDIDATE g_vrmCandidates[] = {
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6208),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6218),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6262),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP1816),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6208),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6218),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6262),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP1816),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6266),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP1637),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP9512),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP9512),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationL6788A),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationUP6204),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationVT1165),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationVT1556),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8266),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8266),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8214),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8228),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8318),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationCHL8318),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationNCP4206),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationNCP81022),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationIR3567B),
-    // VRM_CANDIDATE_ENTRY(CHALVRMImplementationIR3595A),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationNCP81022),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationIR3567B),
+    VRM_CANDIDATE_ENTRY(CHALVRMImplementationIR3595A),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationMP2888A),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationMP2988),
     VRM_CANDIDATE_ENTRY(CHALVRMImplementationMP29816A),

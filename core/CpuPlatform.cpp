@@ -55,6 +55,7 @@ const CPU_PLATFORM g_systemCpuPlatform = {
     SetProcessAffinityMask,
     SetThreadAffinityMask,
     GlobalMemoryStatusEx,
+    CreateMutexA,
 };
 
 CPU_PLATFORM g_cpuPlatform = g_systemCpuPlatform;
@@ -95,6 +96,7 @@ void SetCpuPlatform(const CPU_PLATFORM& table)
     FillFrom(t.pfnSetProcessAffinityMask, s.pfnSetProcessAffinityMask);
     FillFrom(t.pfnSetThreadAffinityMask, s.pfnSetThreadAffinityMask);
     FillFrom(t.pfnGlobalMemoryStatusEx, s.pfnGlobalMemoryStatusEx);
+    FillFrom(t.pfnCreateMutexA, s.pfnCreateMutexA);
     g_cpuPlatform = t;
 }
 

@@ -1,9 +1,9 @@
 // The system services the processor code stands on, gathered in one replaceable table:
 // CPUID, the time-stamp counter, the performance counter, the tick count, sleeping, the
-// system information, affinity control, the memory status and the lookup of functions
-// in already loaded modules. Production code always runs on the system table; tests
-// install a table of their own (SetCpuPlatform) and put the system one back
-// (ResetCpuPlatform) when they are done.
+// system information, affinity control, the memory status, the named mutexes and the
+// lookup of functions in already loaded modules. Production code always runs on the
+// system table; tests install a table of their own (SetCpuPlatform) and put the system
+// one back (ResetCpuPlatform) when they are done.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +29,9 @@ typedef struct CPU_PLATFORM
     BOOL(WINAPI* pfnSetProcessAffinityMask)(HANDLE hProcess, DWORD_PTR dwMask);
     DWORD_PTR(WINAPI* pfnSetThreadAffinityMask)(HANDLE hThread, DWORD_PTR dwMask);
     BOOL(WINAPI* pfnGlobalMemoryStatusEx)(LPMEMORYSTATUSEX pStatus);
+    // Opens (or creates) the named cross-process mutexes of the processor code.
+    HANDLE(WINAPI* pfnCreateMutexA)(LPSECURITY_ATTRIBUTES pAttributes, BOOL bInitialOwner,
+                                    LPCSTR lpName);
 } CPU_PLATFORM;
 
 // The table in use.

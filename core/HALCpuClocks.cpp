@@ -209,7 +209,8 @@ float CHAL::GetIntelClockMul()
 
 float CHAL::GetIntelCpuClock(DWORD dwCpu)
 {
-    if (!IsIntelCpu())
+    // Only the processors the system has; the pin would otherwise land on another one.
+    if (!IsIntelCpu() || dwCpu >= m_dwCpuCount)
         return FLT_MAX;
     CThreadAffinityGuard guard(m_dwCpuCount, dwCpu);
     float fBusClock = GetIntelBusClock();
@@ -223,7 +224,7 @@ float CHAL::GetIntelCpuClock(DWORD dwCpu)
 
 float CHAL::GetAMDCpuClock(DWORD dwCpu)
 {
-    if (!IsAMDCpu() || !IsAMDZenArchitecture())
+    if (!IsAMDCpu() || !IsAMDZenArchitecture() || dwCpu >= m_dwCpuCount)
         return FLT_MAX;
     CThreadAffinityGuard guard(m_dwCpuCount, dwCpu);
 
@@ -261,7 +262,7 @@ void CHAL::CalcCpuClocks(int* pCpuMask)
     if (m_dwCpuClockPollingDelay)
         CpuPlatform().pfnSleep(m_dwCpuClockPollingDelay);
 
-    HANDLE hMutex = CreateMutexA(NULL, FALSE, "Global\\Access_hw_poll");
+    HANDLE hMutex = CpuPlatform().pfnCreateMutexA(NULL, FALSE, "Global\\Access_hw_poll");
 
     CalcTimestampClock(1000);
 

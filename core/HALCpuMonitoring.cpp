@@ -104,7 +104,8 @@ float CHAL::GetCpuTemperature(DWORD dwCpu)
 
 float CHAL::GetIntelCpuTemperature(DWORD dwCpu)
 {
-    if (!IsIntelCpu())
+    // A processor beyond the count has no reading, whatever Tjmax override is set.
+    if (!IsIntelCpu() || (dwCpu != HAL_CPU_PACKAGE && dwCpu >= m_dwCpuCount))
         return FLT_MAX;
     DWORD dwTjmax = GetTjmax(dwCpu == HAL_CPU_PACKAGE ? 0 : dwCpu);
     if (!dwTjmax)
@@ -131,7 +132,7 @@ float CHAL::GetIntelCpuTemperature(DWORD dwCpu)
 
 DWORD CHAL::GetAMDSMNRegister(DWORD dwAddress)
 {
-    HANDLE hMutex = CreateMutexA(NULL, FALSE, "Global\\Access_PCI");
+    HANDLE hMutex = CpuPlatform().pfnCreateMutexA(NULL, FALSE, "Global\\Access_PCI");
     if (hMutex)
         WaitForSingleObject(hMutex, INFINITE);
 
@@ -209,7 +210,7 @@ float CHAL::GetAMDCpuTemperature(DWORD dwNode)
 
 int CHAL::IsIntelCpuTemperatureReportingSupported(DWORD dwCpu)
 {
-    if (!IsIntelCpu())
+    if (!IsIntelCpu() || (dwCpu != HAL_CPU_PACKAGE && dwCpu >= m_dwCpuCount))
         return 0;
     DWORD regs[4];
     if (dwCpu == HAL_CPU_PACKAGE)

@@ -122,9 +122,16 @@ void PrintGpu(DWORD dwIndex, CHALImplementation* pGpu)
     PrintReading("video memory in use", pGpu->GetVideomemoryUsage(), "KB");
     PrintReading("3D core clock", pGpu->GetCoreClock(), "kHz");
     PrintReading("3D memory clock", pGpu->GetMemoryClock(), "kHz");
-    LONG nTemperature = 0, nPcbTemperature = 0;
+    // A sensor the GPU does not have leaves its output untouched.
+    const LONG NO_TEMPERATURE = 0x7FFFFFFF;
+    LONG nTemperature = 0, nPcbTemperature = NO_TEMPERATURE;
     if (pGpu->GetTemperatures(&nTemperature, &nPcbTemperature, NULL))
-        printf("    %-22s %ld C (board %ld C)\n", "temperature", (long)nTemperature, (long)nPcbTemperature);
+    {
+        if (nPcbTemperature != NO_TEMPERATURE)
+            printf("    %-22s %ld C (board %ld C)\n", "temperature", (long)nTemperature, (long)nPcbTemperature);
+        else
+            printf("    %-22s %ld C\n", "temperature", (long)nTemperature);
+    }
     else
         printf("    %-22s n/a\n", "temperature");
     DWORD dwFans = pGpu->GetFanCount();

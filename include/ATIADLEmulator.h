@@ -1,23 +1,77 @@
-// CATIADLEmulator: fake AMD GPUs described by a text file (first version).
+// CATIADLEmulator: fake AMD GPUs described by a text file. While it is initialised and
+// attached to a CATIADLInterface, it answers the adapter and Overdrive 5 calls (clock
+// levels, activity, thermal controllers, fans) in place of the driver and refuses every
+// other hand-over call with ADL_ERR_INVALID_PARAM (see ATIADLInterfaceEntryPoints.h).
+// Build records such a file from the real driver.
+//
+// An ADL adapter index is the position of an adapter in the adapter list; an adapter's
+// GPU is the GPU at the same PCI location.
 #pragma once
 
 #include <windows.h>
 
+#include "ATIADLEmulatorAdapter.h"
+#include "ATIADLEmulatorGPU.h"
+#include "ATIADLInterfaceEntryPoints.h"
 #include "GpuHalApi.h"
+#include "Mfc.h"
+
+class CATIADLInterface;
 
 class GPUHAL_API CATIADLEmulator
 {
 public:
+    enum
+    {
+        MAX_BUILD_ADAPTERS = 256  // adapters Build believes a driver reports
+    };
+
     CATIADLEmulator();
     virtual ~CATIADLEmulator();
 
-    // Reads the description file; nonzero when at least one GPU was read.
+    // Reads the GPUs and, when there is one, the adapters; nonzero when a GPU was read.
     int Init(const char* lpFilePath);
     int IsInitialized();
+
+    int InitGPUs(const char* lpFilePath);
+    int InitAdapters(const char* lpFilePath);
+    void UninitGPUs();
+    void UninitAdapters();
+
+    // The adapter at an ADL adapter index, and its GPU; NULL when there is none.
+    CATIADLEmulatorAdapter* GetAdapter(int nIndex);
+    CATIADLEmulatorGPU* GetGpu(int nAdapterIndex);
+
+    // Records the description file from the driver reached through pAdl; 0 when the
+    // driver reports no adapter or its adapter records cannot be read.
+    static int Build(CATIADLInterface* pAdl, const char* lpFilePath);
+
+#define ADL_EMULATOR_DECLARE_E(name, params) int name params;
+#define ADL_EMULATOR_DECLARE_R(name, params) int name params;
+#define ADL_EMULATOR_DECLARE_C(name, params)
+#define ADL_EMULATOR_DECLARE_D(name, params)
+#define ADL_EMULATOR_DECLARE_MEMBER(kind, name, params, args) ADL_EMULATOR_DECLARE_##kind(name, params)
+    ADL_INTERFACE_ENTRY_POINTS(ADL_EMULATOR_DECLARE_MEMBER)
+#undef ADL_EMULATOR_DECLARE_MEMBER
+#undef ADL_EMULATOR_DECLARE_E
+#undef ADL_EMULATOR_DECLARE_R
+#undef ADL_EMULATOR_DECLARE_C
+#undef ADL_EMULATOR_DECLARE_D
+
+protected:
+    // ADL_OK with the GPU of an adapter index (and a thermal controller index below the
+    // count) and a record pointer that is not NULL; else the call's failure status.
+    int FindGpu(int nAdapterIndex, const void* pRecord, CATIADLEmulatorGPU*& pGpu);
+    int FindController(int nAdapterIndex, int nController, const void* pRecord, CATIADLEmulatorGPU*& pGpu);
+    // Answers an adapter's stored value (as 0 or 1 for a flag).
+    int AnswerAdapterValue(int nAdapterIndex, int* pValue, DWORD (CATIADLEmulatorAdapter::*pfnGet)() const,
+                           bool bFlag);
+
+    CList<CATIADLEmulatorGPU*, CATIADLEmulatorGPU*> m_gpus;
+    CList<CATIADLEmulatorAdapter*, CATIADLEmulatorAdapter*> m_adapters;
+    int m_bInitialized;
 
 private:
     CATIADLEmulator(const CATIADLEmulator&) = delete;
     CATIADLEmulator& operator=(const CATIADLEmulator&) = delete;
-
-    int m_bInitialized;
 };

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "GpuHalApi.h"
+#include "ATIADLInterface.h"
 #include "GpuControlLock.h"
 
 class CATIADLEmulator;
@@ -17,6 +18,8 @@ public:
 
     void SetEmulator(CATIADLEmulator* pEmulator);
     CATIADLEmulator* GetEmulator();
+    // The wrapper's binding of the display library.
+    CATIADLInterface* GetInterface();
 
     int Init();
     int IsInitialized();
@@ -45,4 +48,5 @@ private:
     CATIADLWrapper& operator=(const CATIADLWrapper&) = delete;
 
     CATIADLEmulator* m_pEmulator;  // not owned (CHAL's)
+    CATIADLInterface m_interface;
 };

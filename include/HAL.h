@@ -558,7 +558,21 @@ public:
 
     // ---------------------------------------------------------------------------------
     // Emulator recording, voltage defaults capture and other whole-system members
+    // (HALSystem.cpp)
     // ---------------------------------------------------------------------------------
+    // The emulation switch; it takes effect at the next Init.
+    void EnableEmulator(int bEnable);
+    // Records the description file of each emulator the host created (with its wrapper)
+    // from the vendor interface, to the host's path. 1 when at least one file was
+    // recorded. The emulation switch is not consulted.
+    int BuildEmulator();
+    // Every GPU object, in list order, lets its regulators capture their defaults and
+    // hands each to OnCaptureGpuVoltageDefaults.
+    void CaptureGpuVoltageDefaults();
+    // Every GPU object remembers whether it is accessible now; GetAccessibilityState
+    // answers the remembered state of the selected GPU (0 without one).
+    void SaveAccessibilityState();
+    int GetAccessibilityState();
 
     // ---------------------------------------------------------------------------------
     // Software automatic fan control (HALSwFan.cpp). Flags and fan indexes as

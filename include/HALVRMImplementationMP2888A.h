@@ -22,7 +22,7 @@ public:
     int Init();
 
     // Host settings: the mode (VRM_PMBUS_TYPE_*) and the register 0x2A switch.
-    using CHALVRMImplementationPMBus::SetType;
+    using CHALVRMImplementationModal::SetType;
     void SetDCOverride(DWORD dwOverride);
 
     // The VOUT code of a voltage: 6.25 mV steps rounded upward, at most 511.

@@ -28,7 +28,7 @@ public:
     int Init();
 
     // Host settings: the mode (VRM_PMBUS_TYPE_*) and the rail.
-    using CHALVRMImplementationPMBus::SetType;
+    using CHALVRMImplementationModal::SetType;
     void SetRail(DWORD dwRail);
 
     // The rail's bit in register 0x3A: 0x0001 for rail 0, 0x0002 for rail 1, else 0.

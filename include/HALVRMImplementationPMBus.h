@@ -6,21 +6,18 @@
 // voltage limit first (the host's Vmax override, put back to the host's Vmax default
 // when the rail is handed back), hand the rail back to the chip's own voltage with
 // SetVoltage (0) and, in offset mode, program a signed offset instead. Words travel as
-// two bytes, low byte first.
-//
-// The base holds the mode (0 absolute voltage, 1 offset; only the classes that offer
-// both modes let the host set it), the two Vmax settings and the last good readings,
-// and answers the operations that are the same in the whole family.
+// two bytes, low byte first. In offset mode the last good offset is kept where the
+// voltage is kept otherwise (m_fLastVoltage).
 #pragma once
 
 #include <windows.h>
 
 #include "GpuHalApi.h"
-#include "HALVRMImplementation.h"
+#include "HALVRMImplementationModal.h"
 
 // Modes of the drivers that offer both.
-#define VRM_PMBUS_TYPE_VOLTAGE 0
-#define VRM_PMBUS_TYPE_OFFSET 1
+#define VRM_PMBUS_TYPE_VOLTAGE VRM_MODE_VOLTAGE
+#define VRM_PMBUS_TYPE_OFFSET VRM_MODE_OFFSET
 
 // PMBus command codes the family uses.
 #define PMBUS_PAGE 0x00
@@ -35,7 +32,7 @@
 // Highest VOUT code the drivers write.
 #define VRM_PMBUS_MAX_VID 511
 
-class GPUHAL_API CHALVRMImplementationPMBus : public CHALVRMImplementation
+class GPUHAL_API CHALVRMImplementationPMBus : public CHALVRMImplementationModal
 {
 public:
     CHALVRMImplementationPMBus();
@@ -47,21 +44,7 @@ public:
     void SetVmaxDefault(DWORD dwVoltage);
     void SetVmaxOverride(DWORD dwVoltage);
 
-    // Mode 0 programs voltages, mode 1 offsets; another mode programs neither.
-    int IsVoltageControlSupported() override;
-    int IsAutoVoltageControlSupported() override;
-    DWORD GetDefaultVoltage() override;
-    int IsVoltageBoostControlSupported() override;
-    LONG GetDefaultVoltageBoost() override;
-    int IsVoltageReportingSupported() override;
-    // A restore-defaults script is stored; restoring writes nothing to the chip.
-    int IsRestoreDefaultsSupported() override;
-    void RestoreDefaults() override;
-
 protected:
-    // VRM_PMBUS_TYPE_*, for the classes that offer both modes.
-    void SetType(DWORD dwType);
-
     // Single transfers at the detected bus and address; 0 without an owner or on failure.
     int ReadByte(BYTE bRegister, BYTE& bValue);
     int ReadWord(BYTE bRegister, WORD& wValue);
@@ -71,20 +54,14 @@ protected:
     // nothing is written when the read fails. 1 when the read succeeded.
     int UpdateWord(BYTE bRegister, WORD wSet, WORD wClear);
 
-    // The detection of the family: the scan over pAddresses (NULL: every address) with
-    // the register count 2; a chip found by the scan (not from the detection cache)
-    // takes GetDefaultVoltage () as its default-voltage override.
-    int DetectChip(const BYTE* pAddresses, DWORD dwAddressCount, PFN_VRM_IDENTIFY pfnIdentify);
-    // One byte of register bRegister at a candidate address.
-    static int ProbeByte(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE& bValue);
+    // The family's detection: any address the filter allows, the register count 2, and
+    // a chip found by the scan takes GetDefaultVoltage () (0) as its override.
+    int DetectPMBusChip(PFN_VRM_IDENTIFY pfnIdentify);
     // The identification of the MPS controllers: register 0x27 holds 0x25 and register
     // 0x28 one of the dwModelCount model bytes.
     static int ProbeModel(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress, const BYTE* pModels,
                           DWORD dwModelCount);
 
-    DWORD m_dwType;            // VRM_PMBUS_TYPE_*
-    DWORD m_dwVmaxOverride;    // mV, 0 = none
-    DWORD m_dwVmaxDefault;     // mV, 0 = none
-    float m_fLastVoltage;      // V, the last good programmed voltage (offset in mode 1)
-    float m_fLastCurrentVoltage;  // V, the last good output voltage
+    DWORD m_dwVmaxOverride;  // mV, 0 = none
+    DWORD m_dwVmaxDefault;   // mV, 0 = none
 };

@@ -22,6 +22,11 @@ CATIADLEmulator* CATIADLWrapper::GetEmulator()
     return m_pEmulator;
 }
 
+CATIADLInterface* CATIADLWrapper::GetInterface()
+{
+    return &m_interface;
+}
+
 int CATIADLWrapper::Init()
 {
     return 0;

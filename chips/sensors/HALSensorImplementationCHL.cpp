@@ -13,8 +13,8 @@ const SENSOR_ID_TEST g_chl8214Id[] = {
 
 const SENSOR_ID_TEST g_chl8228Id[] = {{0x8C, 1, 0xFF, 3, {0x03, 0x04, 0x0E}}};
 
-// STATUS_CML answers: any byte will do.
-const SENSOR_ID_TEST g_chl8266Id[] = {{0x78, 1, 0xFF, 0, {0}}};
+// STATUS_CML answers: any byte will do. Shared by the CHL8266 and the CHL8318.
+const SENSOR_ID_TEST g_chlPMBusId[] = {{0x78, 1, 0xFF, 0, {0}}};
 
 const SENSOR_VARIABLE_DESC g_chl8214Variables[] = {
     {"Temperature1", SENSOR_READING_U8, 0x93, 0},
@@ -27,127 +27,77 @@ const SENSOR_VARIABLE_DESC g_chl8228Variables[] = {
 };
 
 // READ_TEMPERATURE_2, shared by the CHL8266 and the CHL8318.
-const SENSOR_VARIABLE_DESC g_chlLinearVariables[] = {
+const SENSOR_VARIABLE_DESC g_chlPMBusVariables[] = {
     {"Temperature1", SENSOR_READING_LINEAR11_0_200, 0x8D, 0},
 };
+
+const SENSOR_CHIP_DESC g_chl8214 = {"CHL8214", NULL, 0, g_chl8214Id, SensorTableSize(g_chl8214Id), g_chl8214Variables,
+                                    SensorTableSize(g_chl8214Variables)};
+const SENSOR_CHIP_DESC g_chl8228 = {"CHL8228", NULL, 0, g_chl8228Id, SensorTableSize(g_chl8228Id), g_chl8228Variables,
+                                    SensorTableSize(g_chl8228Variables)};
+const SENSOR_CHIP_DESC g_chl8266 = {"CHL8266", g_chl8266Addresses, SensorTableSize(g_chl8266Addresses),
+                                    g_chlPMBusId, SensorTableSize(g_chlPMBusId), g_chlPMBusVariables,
+                                    SensorTableSize(g_chlPMBusVariables)};
+const SENSOR_CHIP_DESC g_chl8318 = {"CHL8318", g_chl8318Addresses, SensorTableSize(g_chl8318Addresses),
+                                    g_chlPMBusId, SensorTableSize(g_chlPMBusId), g_chlPMBusVariables,
+                                    SensorTableSize(g_chlPMBusVariables)};
+
+static_assert(SensorTableSize(g_chl8214Variables) == CHALSensorImplementationCHL8214::VARIABLE_COUNT &&
+                  SensorTableSize(g_chl8228Variables) == CHALSensorImplementationCHL8228::VARIABLE_COUNT &&
+                  SensorTableSize(g_chlPMBusVariables) == CHALSensorImplementationCHL8266::VARIABLE_COUNT &&
+                  SensorTableSize(g_chlPMBusVariables) == CHALSensorImplementationCHL8318::VARIABLE_COUNT,
+              "one stored value per variable");
 
 }  // namespace
 
 CHALSensorImplementationCHL8214::CHALSensorImplementationCHL8214()
 {
-    static_assert(TableSize(g_chl8214Variables) == sizeof(m_afValues) / sizeof(m_afValues[0]),
-                  "one stored value per variable");
-    ClearValues(m_afValues, TableSize(g_chl8214Variables));
 }
 
 CHALSensorImplementationCHL8214::~CHALSensorImplementationCHL8214()
 {
 }
 
-float CHALSensorImplementationCHL8214::GetVariableValue(const char* lpName)
+const SENSOR_CHIP_DESC& CHALSensorImplementationCHL8214::Desc()
 {
-    return AnswerVariable(g_chl8214Variables, TableSize(g_chl8214Variables), m_afValues, lpName);
-}
-
-CString CHALSensorImplementationCHL8214::GetName()
-{
-    return CString("CHL8214");
-}
-
-int CHALSensorImplementationCHL8214::Init()
-{
-    return DetectionScan(NULL, 0, &Identify);
-}
-
-int CHALSensorImplementationCHL8214::Identify(CHALSensorImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    return MatchIdTests(pThis, bBus, bAddress, g_chl8214Id, TableSize(g_chl8214Id));
+    return g_chl8214;
 }
 
 CHALSensorImplementationCHL8228::CHALSensorImplementationCHL8228()
 {
-    static_assert(TableSize(g_chl8228Variables) == sizeof(m_afValues) / sizeof(m_afValues[0]),
-                  "one stored value per variable");
-    ClearValues(m_afValues, TableSize(g_chl8228Variables));
 }
 
 CHALSensorImplementationCHL8228::~CHALSensorImplementationCHL8228()
 {
 }
 
-float CHALSensorImplementationCHL8228::GetVariableValue(const char* lpName)
+const SENSOR_CHIP_DESC& CHALSensorImplementationCHL8228::Desc()
 {
-    return AnswerVariable(g_chl8228Variables, TableSize(g_chl8228Variables), m_afValues, lpName);
-}
-
-CString CHALSensorImplementationCHL8228::GetName()
-{
-    return CString("CHL8228");
-}
-
-int CHALSensorImplementationCHL8228::Init()
-{
-    return DetectionScan(NULL, 0, &Identify);
-}
-
-int CHALSensorImplementationCHL8228::Identify(CHALSensorImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    return MatchIdTests(pThis, bBus, bAddress, g_chl8228Id, TableSize(g_chl8228Id));
+    return g_chl8228;
 }
 
 CHALSensorImplementationCHL8266::CHALSensorImplementationCHL8266()
 {
-    static_assert(TableSize(g_chlLinearVariables) == sizeof(m_afValues) / sizeof(m_afValues[0]),
-                  "one stored value per variable");
-    ClearValues(m_afValues, TableSize(g_chlLinearVariables));
 }
 
 CHALSensorImplementationCHL8266::~CHALSensorImplementationCHL8266()
 {
 }
 
-float CHALSensorImplementationCHL8266::GetVariableValue(const char* lpName)
+const SENSOR_CHIP_DESC& CHALSensorImplementationCHL8266::Desc()
 {
-    return AnswerVariable(g_chlLinearVariables, TableSize(g_chlLinearVariables), m_afValues, lpName);
-}
-
-CString CHALSensorImplementationCHL8266::GetName()
-{
-    return CString("CHL8266");
-}
-
-int CHALSensorImplementationCHL8266::Init()
-{
-    return DetectionScan(g_chl8266Addresses, TableSize(g_chl8266Addresses), &Identify);
-}
-
-int CHALSensorImplementationCHL8266::Identify(CHALSensorImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    return MatchIdTests(pThis, bBus, bAddress, g_chl8266Id, TableSize(g_chl8266Id));
+    return g_chl8266;
 }
 
 CHALSensorImplementationCHL8318::CHALSensorImplementationCHL8318()
 {
-    static_assert(TableSize(g_chlLinearVariables) == sizeof(m_afValues) / sizeof(m_afValues[0]),
-                  "one stored value per variable");
-    ClearValues(m_afValues, TableSize(g_chlLinearVariables));
 }
 
 CHALSensorImplementationCHL8318::~CHALSensorImplementationCHL8318()
 {
 }
 
-float CHALSensorImplementationCHL8318::GetVariableValue(const char* lpName)
+const SENSOR_CHIP_DESC& CHALSensorImplementationCHL8318::Desc()
 {
-    return AnswerVariable(g_chlLinearVariables, TableSize(g_chlLinearVariables), m_afValues, lpName);
-}
-
-CString CHALSensorImplementationCHL8318::GetName()
-{
-    return CString("CHL8318");
-}
-
-int CHALSensorImplementationCHL8318::Init()
-{
-    return DetectionScan(g_chl8318Addresses, TableSize(g_chl8318Addresses), &CHALSensorImplementationCHL8266::Identify);
+    return g_chl8318;
 }

@@ -65,7 +65,7 @@ struct SENSOR_CHIP_DESC
 };
 
 template <class T, DWORD N>
-constexpr DWORD TableSize(const T (&)[N])
+constexpr DWORD SensorTableSize(const T (&)[N])
 {
     return N;
 }

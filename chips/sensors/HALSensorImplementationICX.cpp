@@ -26,13 +26,13 @@ const SENSOR_VARIABLE_DESC g_icx2Variables[] = {
     {"TemperatureRemote9", SENSOR_READING_U8, 0x38, 0}, {"TemperatureRemote10", SENSOR_READING_U8, 0x39, 0},
 };
 
-const SENSOR_CHIP_DESC g_icx = {"ICX", g_icxAddresses, TableSize(g_icxAddresses), g_icxId,
-                                TableSize(g_icxId), g_icxVariables, TableSize(g_icxVariables)};
-const SENSOR_CHIP_DESC g_icx2 = {"ICX2", g_icx2Addresses, TableSize(g_icx2Addresses), g_icx2Id,
-                                 TableSize(g_icx2Id), g_icx2Variables, TableSize(g_icx2Variables)};
+const SENSOR_CHIP_DESC g_icx = {"ICX", g_icxAddresses, SensorTableSize(g_icxAddresses), g_icxId,
+                                SensorTableSize(g_icxId), g_icxVariables, SensorTableSize(g_icxVariables)};
+const SENSOR_CHIP_DESC g_icx2 = {"ICX2", g_icx2Addresses, SensorTableSize(g_icx2Addresses), g_icx2Id,
+                                 SensorTableSize(g_icx2Id), g_icx2Variables, SensorTableSize(g_icx2Variables)};
 
-static_assert(TableSize(g_icxVariables) == CHALSensorImplementationICX::VARIABLE_COUNT &&
-                  TableSize(g_icx2Variables) == CHALSensorImplementationICX2::VARIABLE_COUNT,
+static_assert(SensorTableSize(g_icxVariables) == CHALSensorImplementationICX::VARIABLE_COUNT &&
+                  SensorTableSize(g_icx2Variables) == CHALSensorImplementationICX2::VARIABLE_COUNT,
               "one stored value per variable");
 
 }  // namespace

@@ -21,13 +21,13 @@ const SENSOR_VARIABLE_DESC g_ir3595aVariables[] = {
     {"Temperature2", SENSOR_READING_U8, 0x9E, 0},
 };
 
-const SENSOR_CHIP_DESC g_ir3567b = {"IR3567B", NULL, 0, g_ir3567bId, TableSize(g_ir3567bId), g_ir3567bVariables,
-                                    TableSize(g_ir3567bVariables)};
-const SENSOR_CHIP_DESC g_ir3595a = {"IR3595A", NULL, 0, g_ir3595aId, TableSize(g_ir3595aId), g_ir3595aVariables,
-                                    TableSize(g_ir3595aVariables)};
+const SENSOR_CHIP_DESC g_ir3567b = {"IR3567B", NULL, 0, g_ir3567bId, SensorTableSize(g_ir3567bId), g_ir3567bVariables,
+                                    SensorTableSize(g_ir3567bVariables)};
+const SENSOR_CHIP_DESC g_ir3595a = {"IR3595A", NULL, 0, g_ir3595aId, SensorTableSize(g_ir3595aId), g_ir3595aVariables,
+                                    SensorTableSize(g_ir3595aVariables)};
 
-static_assert(TableSize(g_ir3567bVariables) == CHALSensorImplementationIR3567B::VARIABLE_COUNT &&
-                  TableSize(g_ir3595aVariables) == CHALSensorImplementationIR3595A::VARIABLE_COUNT,
+static_assert(SensorTableSize(g_ir3567bVariables) == CHALSensorImplementationIR3567B::VARIABLE_COUNT &&
+                  SensorTableSize(g_ir3595aVariables) == CHALSensorImplementationIR3595A::VARIABLE_COUNT,
               "one stored value per variable");
 
 }  // namespace

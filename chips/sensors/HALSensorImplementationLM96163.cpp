@@ -15,11 +15,11 @@ const SENSOR_VARIABLE_DESC g_lm96163Variables[] = {
     {"TemperatureRemote", SENSOR_READING_S16_256, 0x01, 0x10},
 };
 
-const SENSOR_CHIP_DESC g_lm96163 = {"LM96163",   g_lm96163Addresses, TableSize(g_lm96163Addresses),
-                                    g_lm96163Id, TableSize(g_lm96163Id), g_lm96163Variables,
-                                    TableSize(g_lm96163Variables)};
+const SENSOR_CHIP_DESC g_lm96163 = {"LM96163", g_lm96163Addresses, SensorTableSize(g_lm96163Addresses),
+                                    g_lm96163Id, SensorTableSize(g_lm96163Id), g_lm96163Variables,
+                                    SensorTableSize(g_lm96163Variables)};
 
-static_assert(TableSize(g_lm96163Variables) == CHALSensorImplementationLM96163::VARIABLE_COUNT,
+static_assert(SensorTableSize(g_lm96163Variables) == CHALSensorImplementationLM96163::VARIABLE_COUNT,
               "one stored value per variable");
 
 }  // namespace

@@ -32,73 +32,51 @@ const SENSOR_VARIABLE_DESC g_mp29816aVariables[] = {
     {"TemperatureRemote2", SENSOR_READING_U16_DIV10, 0x8D, 0},
 };
 
+const SENSOR_CHIP_DESC g_mp2888a = {"MP2888A", NULL, 0, g_mp2888aId, SensorTableSize(g_mp2888aId), g_mp2888aVariables,
+                                    SensorTableSize(g_mp2888aVariables)};
+const SENSOR_CHIP_DESC g_mp29816a = {"MP29816A", NULL, 0, g_mp29816aId, SensorTableSize(g_mp29816aId),
+                                     g_mp29816aVariables, SensorTableSize(g_mp29816aVariables)};
+
+static_assert(SensorTableSize(g_mp2888aVariables) == CHALSensorImplementationMP2888A::VARIABLE_COUNT &&
+                  SensorTableSize(g_mp29816aVariables) == CHALSensorImplementationMP29816A::VARIABLE_COUNT,
+              "one stored value per variable");
+
 }  // namespace
 
 CHALSensorImplementationMP2888A::CHALSensorImplementationMP2888A()
 {
-    static_assert(TableSize(g_mp2888aVariables) == sizeof(m_afValues) / sizeof(m_afValues[0]),
-                  "one stored value per variable");
-    ClearValues(m_afValues, TableSize(g_mp2888aVariables));
 }
 
 CHALSensorImplementationMP2888A::~CHALSensorImplementationMP2888A()
 {
 }
 
-float CHALSensorImplementationMP2888A::GetVariableValue(const char* lpName)
+const SENSOR_CHIP_DESC& CHALSensorImplementationMP2888A::Desc()
 {
-    return AnswerVariable(g_mp2888aVariables, TableSize(g_mp2888aVariables), m_afValues, lpName);
-}
-
-CString CHALSensorImplementationMP2888A::GetName()
-{
-    return CString("MP2888A");
-}
-
-int CHALSensorImplementationMP2888A::Init()
-{
-    return DetectionScan(NULL, 0, &Identify);
-}
-
-int CHALSensorImplementationMP2888A::Identify(CHALSensorImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    return MatchIdTests(pThis, bBus, bAddress, g_mp2888aId, TableSize(g_mp2888aId));
+    return g_mp2888a;
 }
 
 CHALSensorImplementationMP29816A::CHALSensorImplementationMP29816A()
 {
-    static_assert(TableSize(g_mp29816aVariables) == sizeof(m_afValues) / sizeof(m_afValues[0]),
-                  "one stored value per variable");
-    ClearValues(m_afValues, TableSize(g_mp29816aVariables));
 }
 
 CHALSensorImplementationMP29816A::~CHALSensorImplementationMP29816A()
 {
 }
 
+const SENSOR_CHIP_DESC& CHALSensorImplementationMP29816A::Desc()
+{
+    return g_mp29816a;
+}
+
 float CHALSensorImplementationMP29816A::GetVariableValue(const char* lpName)
 {
-    int nIndex = FindVariable(g_mp29816aVariables, TableSize(g_mp29816aVariables), lpName);
+    int nIndex = FindVariable(g_mp29816aVariables, VARIABLE_COUNT, lpName);
     if (nIndex < 0)
         return FLT_MAX;
 
     float fValue = nIndex == 0 ? ReadVariable(g_mp29816aVariables[0]) : ReadRemote(nIndex);
     return StoreValue(m_afValues[nIndex], fValue);
-}
-
-CString CHALSensorImplementationMP29816A::GetName()
-{
-    return CString("MP29816A");
-}
-
-int CHALSensorImplementationMP29816A::Init()
-{
-    return DetectionScan(NULL, 0, &Identify);
-}
-
-int CHALSensorImplementationMP29816A::Identify(CHALSensorImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    return MatchIdTests(pThis, bBus, bAddress, g_mp29816aId, TableSize(g_mp29816aId));
 }
 
 float CHALSensorImplementationMP29816A::ReadRemote(int nIndex)

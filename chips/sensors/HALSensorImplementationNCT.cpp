@@ -39,19 +39,19 @@ const SENSOR_VARIABLE_DESC g_nct7802yVariables[] = {
     {"TemperaturePECI1", SENSOR_READING_S16_256, 0x07, 0x08},
 };
 
-const SENSOR_CHIP_DESC g_nct7718w = {"NCT7718W",   g_nct7718wAddresses, TableSize(g_nct7718wAddresses),
-                                     g_nct7718wId, TableSize(g_nct7718wId), g_nct7718wVariables,
-                                     TableSize(g_nct7718wVariables)};
-const SENSOR_CHIP_DESC g_nct7511y = {"NCT7511Y",   g_nct7511yAddresses, TableSize(g_nct7511yAddresses),
-                                     g_nct7511yId, TableSize(g_nct7511yId), g_nct7511yVariables,
-                                     TableSize(g_nct7511yVariables)};
-const SENSOR_CHIP_DESC g_nct7802y = {"NCT7802Y",   g_nct7802yAddresses, TableSize(g_nct7802yAddresses),
-                                     g_nct7511yId, TableSize(g_nct7511yId), g_nct7802yVariables,
-                                     TableSize(g_nct7802yVariables)};
+const SENSOR_CHIP_DESC g_nct7718w = {"NCT7718W", g_nct7718wAddresses, SensorTableSize(g_nct7718wAddresses),
+                                     g_nct7718wId, SensorTableSize(g_nct7718wId), g_nct7718wVariables,
+                                     SensorTableSize(g_nct7718wVariables)};
+const SENSOR_CHIP_DESC g_nct7511y = {"NCT7511Y", g_nct7511yAddresses, SensorTableSize(g_nct7511yAddresses),
+                                     g_nct7511yId, SensorTableSize(g_nct7511yId), g_nct7511yVariables,
+                                     SensorTableSize(g_nct7511yVariables)};
+const SENSOR_CHIP_DESC g_nct7802y = {"NCT7802Y", g_nct7802yAddresses, SensorTableSize(g_nct7802yAddresses),
+                                     g_nct7511yId, SensorTableSize(g_nct7511yId), g_nct7802yVariables,
+                                     SensorTableSize(g_nct7802yVariables)};
 
-static_assert(TableSize(g_nct7718wVariables) == CHALSensorImplementationNCT7718W::VARIABLE_COUNT &&
-                  TableSize(g_nct7511yVariables) == CHALSensorImplementationNCT7511Y::VARIABLE_COUNT &&
-                  TableSize(g_nct7802yVariables) == CHALSensorImplementationNCT7802Y::VARIABLE_COUNT,
+static_assert(SensorTableSize(g_nct7718wVariables) == CHALSensorImplementationNCT7718W::VARIABLE_COUNT &&
+                  SensorTableSize(g_nct7511yVariables) == CHALSensorImplementationNCT7511Y::VARIABLE_COUNT &&
+                  SensorTableSize(g_nct7802yVariables) == CHALSensorImplementationNCT7802Y::VARIABLE_COUNT,
               "one stored value per variable");
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "HALSensorImplementationVT1556.h"
 
-#include <float.h>
-
 #include "chips/I2CSequenceLock.h"
 
 namespace
@@ -15,45 +13,36 @@ const SENSOR_VARIABLE_DESC g_vt1556Variables[] = {
     {"MaxTemperature", SENSOR_READING_U16_PLUS1_1792, 0x32, 0},
 };
 
+const SENSOR_CHIP_DESC g_vt1556 = {"VT1556", g_vt1556Addresses, SensorTableSize(g_vt1556Addresses),
+                                   g_vt1556Id, SensorTableSize(g_vt1556Id), g_vt1556Variables,
+                                   SensorTableSize(g_vt1556Variables)};
+
+static_assert(SensorTableSize(g_vt1556Variables) == CHALSensorImplementationVT1556::VARIABLE_COUNT,
+              "one stored value per variable");
+
 }  // namespace
 
 CHALSensorImplementationVT1556::CHALSensorImplementationVT1556()
 {
-    static_assert(TableSize(g_vt1556Variables) == sizeof(m_afValues) / sizeof(m_afValues[0]),
-                  "one stored value per variable");
-    ClearValues(m_afValues, TableSize(g_vt1556Variables));
 }
 
 CHALSensorImplementationVT1556::~CHALSensorImplementationVT1556()
 {
 }
 
+const SENSOR_CHIP_DESC& CHALSensorImplementationVT1556::Desc()
+{
+    return g_vt1556;
+}
+
 float CHALSensorImplementationVT1556::GetVariableValue(const char* lpName)
 {
-    int nIndex = FindVariable(g_vt1556Variables, TableSize(g_vt1556Variables), lpName);
-    if (nIndex < 0)
-        return FLT_MAX;
-
-    float fValue = FLT_MAX;
-    {
-        CI2CSequenceLock lock;
-        fValue = ReadVariable(g_vt1556Variables[nIndex]);
-    }
-    return StoreValue(m_afValues[nIndex], fValue);
-}
-
-CString CHALSensorImplementationVT1556::GetName()
-{
-    return CString("VT1556");
-}
-
-int CHALSensorImplementationVT1556::Init()
-{
-    return DetectionScan(g_vt1556Addresses, TableSize(g_vt1556Addresses), &Identify);
+    CI2CSequenceLock lock;
+    return CHALSensorImplementationTable<CHALSensorImplementationVT1556, 1>::GetVariableValue(lpName);
 }
 
 int CHALSensorImplementationVT1556::Identify(CHALSensorImplementation* pThis, BYTE bBus, BYTE bAddress)
 {
     CI2CSequenceLock lock;
-    return MatchIdTests(pThis, bBus, bAddress, g_vt1556Id, TableSize(g_vt1556Id));
+    return CHALSensorImplementationTable<CHALSensorImplementationVT1556, 1>::Identify(pThis, bBus, bAddress);
 }

@@ -34,7 +34,7 @@ int CHALVRMImplementationMP2888A::Identify(CHALVRMImplementation* pThis, BYTE bB
 
 int CHALVRMImplementationMP2888A::Init()
 {
-    return DetectChip(NULL, 0, &Identify);
+    return DetectPMBusChip(&Identify);
 }
 
 void CHALVRMImplementationMP2888A::SetDCOverride(DWORD dwOverride)

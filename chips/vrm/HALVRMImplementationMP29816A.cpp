@@ -44,7 +44,7 @@ int CHALVRMImplementationMP29816A::Identify(CHALVRMImplementation* pThis, BYTE b
 
 int CHALVRMImplementationMP29816A::Init()
 {
-    return DetectChip(NULL, 0, &Identify);
+    return DetectPMBusChip(&Identify);
 }
 
 void CHALVRMImplementationMP29816A::SetRail(DWORD dwRail)

@@ -34,7 +34,7 @@ int CHALVRMImplementationMP2988::Identify(CHALVRMImplementation* pThis, BYTE bBu
 
 int CHALVRMImplementationMP2988::Init()
 {
-    return DetectChip(NULL, 0, &Identify);
+    return DetectPMBusChip(&Identify);
 }
 
 DWORD CHALVRMImplementationMP2988::CalcVID(DWORD dwVoltage)

@@ -2,7 +2,7 @@
 
 #include <float.h>
 
-#include "chips/vrm/VRMSettlingWait.h"
+#include "RegulatorProtocol.h"
 
 #define NCP4206_ADDRESS 0x20
 #define NCP4206_REG_ID 0x99
@@ -101,7 +101,7 @@ void CHALVRMImplementationNCP4206::ResetVoltage()
     if (!ReadRegister(NCP4206_REG_CONTROL, bControl))
         return;
     WriteControl((BYTE)(bControl & ~NCP4206_CONTROL_OVERRIDE));
-    CVRMSettlingWait::Wait(VRM_SETTLING_WAIT_MS);
+    CRegulatorProtocol::Settle(REGULATOR_SETTLE_MS);
 }
 
 DWORD CHALVRMImplementationNCP4206::GetCurrentVoltage()

@@ -4,6 +4,7 @@
 
 #include "HAL.h"
 #include "HALImplementation.h"
+#include "RegulatorProtocol.h"
 #include "chips/I2CSequenceLock.h"
 
 CHALVRMImplementationVIDRegister::CHALVRMImplementationVIDRegister()
@@ -163,13 +164,7 @@ int CHALVRMImplementationVIDRegister::DetectByIdentity(const BYTE* pAddresses, D
 
 int CHALVRMImplementationVIDRegister::ReadCandidate(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE& bValue)
 {
-    if (!m_pHALImplementation)
-        return 0;
-    BYTE b = 0;
-    if (!m_pHALImplementation->I2CRead(bBus, bAddress, bRegister, &b, 1))
-        return 0;
-    bValue = b;
-    return 1;
+    return CRegulatorProtocol::ProbeByte(this, bBus, bAddress, bRegister, bValue);
 }
 
 int CHALVRMImplementationVIDRegister::IdentifyByRegister(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)

@@ -302,3 +302,18 @@ TEST(HalGuardedSetters, VoltageSettersReachTheirRailOnceWithinAGroup)
                          host.IsMultiGpuAux2VoltageControlLockingEnabled());
     }
 }
+
+// Without a selected GPU the fan setter answers 0 and still marks the (empty) lock, so
+// a second request within the group is skipped with 1.
+TEST(HalGuardedSetters, FanSetterWithoutAGpu)
+{
+    CRecordingHost host;
+    EXPECT_EQ(0, host.SetFanSpeed(0, 0, 50));
+    EXPECT_EQ(0, host.SetFanSpeed(0, 1, 0xFFFFFFFF));
+    host.EnableMultiGpuFanControlLocking(1);
+    EXPECT_EQ(0, host.SetFanSpeed(0, 0, 50));
+    EXPECT_EQ(1, host.IsFanControlLocked(0));
+    EXPECT_EQ(1, host.SetFanSpeed(0, 0, 50));
+    ASSERT_EQ(1, host.m_pMultiGpuFanControlLock->GetCount());
+    EXPECT_STREQ("", host.m_pMultiGpuFanControlLock->GetHead()->GetID());
+}

@@ -151,3 +151,19 @@ TEST_F(HalInitFlow, WrapperUpWithoutGpusSucceeds)
     EXPECT_EQ(1, m_host.CountCalls("IsHardwareSupported"));
     EXPECT_EQ(0, m_host.CountCalls("OnSelectGpu"));
 }
+
+// Another driver version in use is only a warning: it is shown once, before the CPU
+// start-up, and the start-up still succeeds.
+TEST_F(HalInitFlow, DriverVersionWarningDoesNotFailTheStartup)
+{
+    CVeltraTestMode::SetDriverLoadResult(0);
+    CVeltraTestMode::SetDriverVersionCorrect(0);
+    ASSERT_EQ(1, m_host.Init(0, 1, 1));
+    const std::vector<std::string> messages = m_host.Messages();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ(0u, messages[0].find("This application is designed to use Veltra.sys driver v1.8. "));
+    std::vector<std::string> hooks = StartupHooks(m_host);
+    ASSERT_GE(hooks.size(), 3u);
+    EXPECT_EQ("ShowMessage", hooks[1]);
+    EXPECT_EQ("PreInitCpu", hooks[2]);
+}

@@ -3,7 +3,9 @@
 // logical-processor information, NtQuerySystemInformation and the memory status.
 //
 // Install() puts it into the library's replaceable table; Uninstall() puts the system
-// table back. Pinning a thread or the process to one processor also points the
+// table back. The library's named mutexes are opened under a name private to this test
+// process (PrivateMutexName), so that test processes running side by side on one
+// wineserver never block or release each other; the names asked for are logged. Pinning a thread or the process to one processor also points the
 // hardware-access test mode's MSR tables at that processor.
 #pragma once
 
@@ -68,6 +70,9 @@ public:
     static inline bool installedAvailable = true;
     static inline ULONGLONG installedKB = 0;
 
+    // Names the library asked CreateMutexA for, in order.
+    static inline std::vector<std::string> mutexNames;
+
     static void Reset()
     {
         cpuid.clear();
@@ -98,6 +103,7 @@ public:
         memory = MEMORYSTATUSEX();
         installedAvailable = true;
         installedKB = 0;
+        mutexNames.clear();
     }
 
     static void Install()
@@ -117,6 +123,7 @@ public:
         table.pfnSetProcessAffinityMask = SetProcessMask;
         table.pfnSetThreadAffinityMask = SetThreadMask;
         table.pfnGlobalMemoryStatusEx = MemoryStatus;
+        table.pfnCreateMutexA = CreateMutexFake;
         SetCpuPlatform(table);
     }
 
@@ -188,6 +195,28 @@ public:
         glpi.insert(glpi.end(), rec.begin(), rec.end());
     }
 
+    // The name under which this process opens the library's mutex lpName.
+    static std::string PrivateMutexName(const char* lpName)
+    {
+        std::string name = lpName;
+        for (char& c : name)
+            if (c == '\\')
+                c = '_';
+        return "Local\\gpuhal_test_" + std::to_string(GetCurrentProcessId()) + "_" + name;
+    }
+    // Opens the private mutex for lpName and takes it; NULL when it could not be taken
+    // at once.
+    static HANDLE TakePrivateMutex(const char* lpName)
+    {
+        HANDLE h = CreateMutexA(NULL, FALSE, PrivateMutexName(lpName).c_str());
+        if (h && WaitForSingleObject(h, 0) != WAIT_OBJECT_0)
+        {
+            CloseHandle(h);
+            h = NULL;
+        }
+        return h;
+    }
+
     static int CountAffinityCalls(const char* lpWhat)
     {
         int n = 0;
@@ -232,6 +261,14 @@ private:
     {
         memset(p, 0, sizeof(*p));
         p->dwNumberOfProcessors = cpuCount;
+    }
+    static HANDLE WINAPI CreateMutexFake(LPSECURITY_ATTRIBUTES pAttributes, BOOL bInitialOwner,
+                                         LPCSTR lpName)
+    {
+        if (!lpName)
+            return CreateMutexA(pAttributes, bInitialOwner, NULL);
+        mutexNames.push_back(lpName);
+        return CreateMutexA(pAttributes, bInitialOwner, PrivateMutexName(lpName).c_str());
     }
     static HANDLE WINAPI CurrentProcess() { return (HANDLE)(LONG_PTR)-1; }
     static HANDLE WINAPI CurrentThread() { return (HANDLE)(LONG_PTR)-2; }

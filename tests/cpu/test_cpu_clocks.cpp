@@ -228,6 +228,42 @@ TEST_F(ClockTest, IntelCoreClockIsBusClockTimesMultiplierOnThatCpu)
     EXPECT_FALSE(host.IsCpuClockReportingSupported(2));
 }
 
+// A processor beyond the count has no clock: the registers of the processor the pin
+// would land on are not read.
+TEST_F(ClockTest, CpuBeyondTheCountHasNoClock)
+{
+    struct ClockCase
+    {
+        const char* lpVendor;
+        DWORD dwSignature;
+    };
+    const ClockCase cases[] = {{"GenuineIntel", 0x000906EA}, {"AuthenticAMD", 0x00A20F10}};
+    for (const ClockCase& c : cases)
+    {
+        SCOPED_TRACE(c.lpVendor);
+        CCpuTestHost h;
+        FakeCpuPlatform::SetProcessor(c.lpVendor, c.dwSignature);
+        FakeCpuPlatform::cpuCount = 4;
+        h.InitCpu();
+        h.m_qwTimestampClock = 3600000;
+        for (DWORD cpu = 0; cpu < 8; cpu++)
+        {
+            CVeltraTestMode::SetMSR(cpu, 0xCE, 0, 36 << 8);
+            CVeltraTestMode::SetMSR(cpu, 0x198, 0, 40 << 8);
+            CVeltraTestMode::SetMSR(cpu, 0xC0010293, 0, ZEN_FID_DID_3500);
+        }
+        EXPECT_NE(FLT_MAX, h.GetCpuClock(3));
+        FakeCpuPlatform::affinityCalls.clear();
+        const DWORD beyond[] = {4, 7, 36, 0xFFFFFFFF};
+        for (DWORD cpu : beyond)
+        {
+            EXPECT_EQ(FLT_MAX, h.GetCpuClock(cpu)) << cpu;
+            EXPECT_FALSE(h.IsCpuClockReportingSupported(cpu)) << cpu;
+        }
+        EXPECT_TRUE(FakeCpuPlatform::affinityCalls.empty());
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Overclocking mailbox
 // ---------------------------------------------------------------------------------------
@@ -348,20 +384,22 @@ TEST_F(ClockTest, EmptyPassStillCalibratesAndReleasesTheMutex)
     int mask[4] = {0, 0, 0, 0};
     host.CalcCpuClocks(mask);
     EXPECT_NE(qwBefore, host.m_qwLastPerformanceCounter);
+    ASSERT_EQ(1u, FakeCpuPlatform::mutexNames.size());
+    EXPECT_EQ("Global\\Access_hw_poll", FakeCpuPlatform::mutexNames[0]);
 
     // Another thread can take the mutex at once.
-    DWORD dwWait = WAIT_FAILED;
+    bool bTaken = false;
     std::thread other([&]() {
-        HANDLE h = CreateMutexA(NULL, FALSE, "Global\\Access_hw_poll");
-        if (!h)
-            return;
-        dwWait = WaitForSingleObject(h, 0);
-        if (dwWait == WAIT_OBJECT_0)
+        HANDLE h = FakeCpuPlatform::TakePrivateMutex("Global\\Access_hw_poll");
+        bTaken = h != NULL;
+        if (h)
+        {
             ReleaseMutex(h);
-        CloseHandle(h);
+            CloseHandle(h);
+        }
     });
     other.join();
-    EXPECT_EQ((DWORD)WAIT_OBJECT_0, dwWait);
+    EXPECT_TRUE(bTaken);
 }
 
 TEST_F(ClockTest, PollingPassWaitsForTheHeldMutex)
@@ -369,7 +407,9 @@ TEST_F(ClockTest, PollingPassWaitsForTheHeldMutex)
     IdentifyZen();
     for (DWORD cpu = 0; cpu < 4; cpu++)
         CVeltraTestMode::SetMSR(cpu, 0xC0010293, 0, ZEN_FID_DID_3500);
-    HANDLE hHeld = CreateMutexA(NULL, TRUE, "Global\\Access_hw_poll");
+    // Held by this thread (a mutex private to this process: test processes sharing a
+    // wineserver cannot interfere).
+    HANDLE hHeld = FakeCpuPlatform::TakePrivateMutex("Global\\Access_hw_poll");
     ASSERT_NE(nullptr, hHeld);
 
     std::atomic<bool> done(false);
@@ -386,6 +426,8 @@ TEST_F(ClockTest, PollingPassWaitsForTheHeldMutex)
     CloseHandle(hHeld);
     EXPECT_TRUE(done);
     EXPECT_FLOAT_EQ(3500.0f, host.GetCpuClockAsync(3));
+    ASSERT_EQ(1u, FakeCpuPlatform::mutexNames.size());
+    EXPECT_EQ("Global\\Access_hw_poll", FakeCpuPlatform::mutexNames[0]);
 }
 
 TEST_F(ClockTest, AsyncClockCalcOption)
@@ -393,5 +435,24 @@ TEST_F(ClockTest, AsyncClockCalcOption)
     EXPECT_EQ(0, host.GetAsyncClockCalc());
     host.m_bAsyncClockCalc = 7;
     EXPECT_EQ(1, host.GetAsyncClockCalc());
+}
+}  // namespace
+
+namespace
+{
+// Outside the tests the mutexes are the system's own named objects, shared with other
+// processes under the name asked for.
+TEST(CpuPlatformMutex, SystemTableOpensTheRealNamedMutex)
+{
+    ResetCpuPlatform();
+    const std::string name =
+        "Local\\gpuhal_cpu_platform_" + std::to_string(GetCurrentProcessId());
+    HANDLE h = CpuPlatform().pfnCreateMutexA(NULL, FALSE, name.c_str());
+    ASSERT_NE(nullptr, h);
+    HANDLE hOpened = OpenMutexA(SYNCHRONIZE, FALSE, name.c_str());
+    EXPECT_NE(nullptr, hOpened);
+    if (hOpened)
+        CloseHandle(hOpened);
+    CloseHandle(h);
 }
 }  // namespace

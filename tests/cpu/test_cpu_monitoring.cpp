@@ -61,6 +61,26 @@ TEST_F(MonitoringTest, IntelCoreTemperatureIsReadOnThatCpu)
     EXPECT_EQ(FLT_MAX, host.GetCpuTemperature(4));
 }
 
+TEST_F(MonitoringTest, IntelCpuBeyondTheCountHasNoTemperatureEvenWithAnOverride)
+{
+    // The registers of "CPU 4" exist (the pin would land on processor 4), but the
+    // system has four processors: no reading, no support, and no pinning.
+    for (DWORD cpu = 0; cpu < 8; cpu++)
+        CVeltraTestMode::SetMSR(cpu, 0x19C, 0, 20 << 16);
+    Identify("GenuineIntel", 0x000906EA, 4);
+    FakeCpuPlatform::SetLeaf(6, 0x41, 0, 0, 0);
+    host.m_dwTjmaxOverride = 95;
+    EXPECT_FLOAT_EQ(75.0f, host.GetCpuTemperature(3));
+    FakeCpuPlatform::affinityCalls.clear();
+    const DWORD beyond[] = {4, 7, 33, 0xFFFFFFFE};
+    for (DWORD cpu : beyond)
+    {
+        EXPECT_EQ(FLT_MAX, host.GetCpuTemperature(cpu)) << cpu;
+        EXPECT_FALSE(host.IsCpuTemperatureReportingSupported(cpu)) << cpu;
+    }
+    EXPECT_TRUE(FakeCpuPlatform::affinityCalls.empty());
+}
+
 TEST_F(MonitoringTest, IntelTemperatureSupport)
 {
     Identify("GenuineIntel", 0x000906EA, 4);
@@ -128,17 +148,20 @@ TEST_F(MonitoringTest, ZenSmnAccessWritesTheIndexUnderTheMutex)
     EXPECT_EQ(0x60u, write.dwOffset);
     EXPECT_EQ(0x59800u, write.dwValue);
     // The mutex is free again for another thread.
-    DWORD dwWait = WAIT_FAILED;
+    ASSERT_EQ(1u, FakeCpuPlatform::mutexNames.size());
+    EXPECT_EQ("Global\\Access_PCI", FakeCpuPlatform::mutexNames[0]);
+    bool bTaken = false;
     std::thread other([&]() {
-        HANDLE h = CreateMutexA(NULL, FALSE, "Global\\Access_PCI");
-        dwWait = h ? WaitForSingleObject(h, 0) : WAIT_FAILED;
-        if (dwWait == WAIT_OBJECT_0)
-            ReleaseMutex(h);
+        HANDLE h = FakeCpuPlatform::TakePrivateMutex("Global\\Access_PCI");
+        bTaken = h != NULL;
         if (h)
+        {
+            ReleaseMutex(h);
             CloseHandle(h);
+        }
     });
     other.join();
-    EXPECT_EQ((DWORD)WAIT_OBJECT_0, dwWait);
+    EXPECT_TRUE(bTaken);
 }
 
 TEST_F(MonitoringTest, ZenTemperatureOnlyForNodeZeroAndWithConfigurationSpace)

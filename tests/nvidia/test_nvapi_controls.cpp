@@ -5,6 +5,7 @@
 
 #include "FanSpeedCurve.h"
 #include "HALImplementationNVAPI.h"
+#include "LowLevelHwInterface.h"
 #include "NvApiControlsTestSupport.h"
 #include "VoltageFrequencyCurve.h"
 
@@ -1127,5 +1128,257 @@ TEST_F(PerGpuControlsTest, ClockOffsetsOfCurveGpusGoThroughThePointRanges)
     m_gpu.SetClockBoost(50000, -1000);
     EXPECT_EQ(writes.Count(), 2u);
     EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+}
+}  // namespace
+
+namespace
+{
+struct NV_I2C_MUTEX_PROBE
+{
+    HANDLE hMutex;
+    DWORD dwWait;
+};
+
+DWORD WINAPI TryTakeNvI2CMutex(LPVOID pContext)
+{
+    const NV_I2C_MUTEX_PROBE* pProbe = static_cast<const NV_I2C_MUTEX_PROBE*>(pContext);
+    DWORD dwWait = WaitForSingleObject(pProbe->hMutex, pProbe->dwWait);
+    if (dwWait == WAIT_OBJECT_0 || dwWait == WAIT_ABANDONED)
+    {
+        ReleaseMutex(pProbe->hMutex);
+        return 0;  // free
+    }
+    return 1;  // held by someone else
+}
+
+// Whether another thread, waiting up to dwWait ms, finds the NVIDIA I2C mutex held (0 when
+// it does not exist). Other test processes may take it briefly: a probe for "free" waits.
+int IsNvI2CMutexHeld(DWORD dwWait)
+{
+    HANDLE hMutex = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, "Global\\Access_NV_I2C");
+    if (!hMutex)
+        return 0;
+    NV_I2C_MUTEX_PROBE probe = {hMutex, dwWait};
+    HANDLE hThread = CreateThread(NULL, 0, TryTakeNvI2CMutex, &probe, 0, NULL);
+    DWORD dwHeld = 0;
+    if (hThread)
+    {
+        WaitForSingleObject(hThread, INFINITE);
+        GetExitCodeThread(hThread, &dwHeld);
+        CloseHandle(hThread);
+    }
+    CloseHandle(hMutex);
+    return dwHeld == 1;
+}
+
+// Fan, temperature and I2C calls reach the driver under the cross-process mutex; other
+// calls do not take it, and it is free again once a call returns.
+TEST_F(PerGpuControlsTest, FanTemperatureAndI2CCallsRunUnderTheNvI2CMutex)
+{
+    m_wrapper.SetCaps(NVAPI_CAPS_CLIENT_FAN_COOLERS);
+    std::map<DWORD, int> held;
+    const DWORD ids[] = {NVAPI_ID_GPU_ClientFanCoolersGetStatus, NVAPI_ID_GPU_GetThermalSettings, NVAPI_ID_I2CReadEx,
+                         NVAPI_ID_GPU_ClientPowerPoliciesGetInfo};
+    for (DWORD dwId : ids)
+    {
+        held[dwId] = -1;
+        const DWORD dwWait = dwId == NVAPI_ID_GPU_ClientPowerPoliciesGetInfo ? 5000 : 0;
+        Handle(dwId, [dwId, dwWait, &held](const UINT_PTR*) -> int {
+            held[dwId] = IsNvI2CMutexHeld(dwWait);
+            return 0;
+        });
+    }
+
+    DWORD dwPercent = 0;
+    m_gpu.GetFanSpeed(0, &dwPercent);
+    LONG nGpu = 0;
+    m_gpu.GetTemperatures(&nGpu, NULL, NULL);
+    BYTE bData = 0;
+    m_gpu.I2CRead(3, 0x20, 0x00, &bData, 1);
+    m_gpu.GetPowerLimit();
+
+    EXPECT_EQ(held[NVAPI_ID_GPU_ClientFanCoolersGetStatus], 1);
+    EXPECT_EQ(held[NVAPI_ID_GPU_GetThermalSettings], 1);
+    EXPECT_EQ(held[NVAPI_ID_I2CReadEx], 1);
+    EXPECT_EQ(held[NVAPI_ID_GPU_ClientPowerPoliciesGetInfo], 0);
+    EXPECT_EQ(IsNvI2CMutexHeld(5000), 0);
+    EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+}
+}  // namespace
+
+namespace
+{
+// Usage readings are fetched as a group and each value is handed out once.
+TEST_F(PerGpuControlsTest, UsageReadingsAreHandedOutOncePerFetch)
+{
+    NV_GPU_DYNAMIC_PSTATES_INFO_EX usage = {};
+    const DWORD percents[] = {35, 12, 4};  // graphics, frame buffer, video; no bus entry
+    for (DWORD i = 0; i < 3; i++)
+    {
+        usage.utilization[i].present = 1;
+        usage.utilization[i].percentage = percents[i];
+    }
+    CapturedCalls& reads = Answer(NVAPI_ID_GPU_GetDynamicPstatesInfoEx, 1, usage);
+
+    EXPECT_EQ(m_gpu.GetGpuUsage(), 35u);
+    EXPECT_EQ(reads.Count(), 1u);
+    EXPECT_EQ(m_gpu.GetFbUsage(), 12u);  // from the same fetch
+    EXPECT_EQ(reads.Count(), 1u);
+    EXPECT_EQ(m_gpu.GetGpuUsage(), 35u);  // handed out before: fetched anew
+    EXPECT_EQ(reads.Count(), 2u);
+    EXPECT_EQ(m_gpu.IsGpuUsageReportingSupported(), 1);  // consumes the value
+    EXPECT_EQ(reads.Count(), 3u);
+    EXPECT_EQ(m_gpu.GetVidUsage(), 4u);
+    EXPECT_EQ(m_gpu.GetBusUsage(), 0xFFFFFFFFu);  // no bus interface entry
+    EXPECT_EQ(m_gpu.IsBusUsageReportingSupported(), 0);
+    EXPECT_EQ(reads.At<NV_GPU_DYNAMIC_PSTATES_INFO_EX>(0).version, NV_GPU_DYNAMIC_PSTATES_INFO_EX_VER);
+    EXPECT_EQ(reads.Count(), 5u);  // the bus value is never cached, so each request asks again
+    EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+}
+
+// Video memory usage from the driver's memory information; an answer without the current
+// available memory turns the driver road off for good.
+TEST_F(PerGpuControlsTest, VideoMemoryUsageFromTheDriverUntilItGivesNone)
+{
+    NV_DISPLAY_DRIVER_MEMORY_INFO_V3 memory = {};
+    memory.dedicatedVideoMemory = 8000000;
+    memory.curAvailableDedicatedVideoMemory = 6500000;
+    CapturedCalls& reads = Answer(NVAPI_ID_GPU_GetMemoryInfo, 1, memory);
+
+    EXPECT_EQ(m_gpu.GetVideomemoryUsage(), 1500000u);
+    EXPECT_EQ(m_gpu.IsVideomemoryUsageReportingSupported(), 1);
+    ASSERT_EQ(reads.Count(), 2u);
+    EXPECT_EQ(reads.At<NV_DISPLAY_DRIVER_MEMORY_INFO_V3>(0).version, NV_DISPLAY_DRIVER_MEMORY_INFO_VER_2);
+
+    // A driver below 185.00 answers version 1: no current available memory.
+    m_wrapper.SetVersion(18000);
+    EXPECT_EQ(m_gpu.GetVideomemoryUsage(), 0xFFFFFFFFu);
+    ASSERT_EQ(reads.Count(), 3u);
+    EXPECT_EQ(reads.At<NV_DISPLAY_DRIVER_MEMORY_INFO_V3>(2).version, NV_DISPLAY_DRIVER_MEMORY_INFO_VER_1);
+    m_wrapper.SetVersion(50000);
+    EXPECT_EQ(m_gpu.GetVideomemoryUsage(), 0xFFFFFFFFu);
+    EXPECT_EQ(reads.Count(), 3u);  // not asked again
+    EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+}
+
+// A manual speed of 0xFFFFFFFF keeps the current speed: fan 0's (or fan 1's) percent is
+// written back under manual control; other fans are refused without a write.
+TEST_F(PerGpuControlsTest, ManualSpeedWithoutAValueKeepsTheCurrentSpeed)
+{
+    m_wrapper.SetCaps(NVAPI_CAPS_CLIENT_FAN_COOLERS);
+    std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_STATUS_V1> pStatus(new NV_GPU_CLIENT_FAN_COOLERS_STATUS_V1());
+    pStatus->count = 2;
+    pStatus->coolers[0].level = 48;
+    pStatus->coolers[1].level = 61;
+    Answer(NVAPI_ID_GPU_ClientFanCoolersGetStatus, 1, *pStatus);
+    std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1> pControl(new NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1());
+    pControl->count = 2;
+    Answer(NVAPI_ID_GPU_ClientFanCoolersGetControl, 1, *pControl);
+    CapturedCalls& writes =
+        Record(NVAPI_ID_GPU_ClientFanCoolersSetControl, 1, sizeof(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1));
+
+    EXPECT_EQ(m_gpu.SetFanSpeed(2, FALSE, 0xFFFFFFFF, 0), 0);
+    EXPECT_EQ(writes.Count(), 0u);
+
+    EXPECT_EQ(m_gpu.SetFanSpeed(-1, FALSE, 0xFFFFFFFF, 0), 1);
+    ASSERT_EQ(writes.Count(), 1u);
+    const NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1& all = writes.At<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1>(0);
+    for (DWORD i = 0; i < 2; i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(all.coolers[i].level, 48u);
+        EXPECT_EQ(all.coolers[i].flags & NV_CLIENT_FAN_COOLER_CONTROL_MANUAL, (DWORD)NV_CLIENT_FAN_COOLER_CONTROL_MANUAL);
+    }
+
+    EXPECT_EQ(m_gpu.SetFanSpeed(1, FALSE, 0xFFFFFFFF, 0), 1);
+    ASSERT_EQ(writes.Count(), 2u);
+    EXPECT_EQ(writes.At<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1>(1).coolers[1].level, 61u);
+
+    EXPECT_EQ(m_gpu.SetFanSpeed(0, TRUE, 30, 0), 1);  // automatic: the speed is not used
+    ASSERT_EQ(writes.Count(), 3u);
+    EXPECT_EQ(writes.At<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1>(2).coolers[0].flags & NV_CLIENT_FAN_COOLER_CONTROL_MANUAL,
+              0u);
+    EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+}
+}  // namespace
+
+namespace
+{
+// A low-level hardware interface that logs its I2C calls.
+class CLoggingI2CHwInterface : public CLowLevelHwInterface
+{
+public:
+    DWORD I2CGetReadSpeed() override { return 77; }
+    DWORD I2CGetBusNum() override { return 9; }
+    int I2CRead(BYTE byAddress, BYTE byReg, BYTE* pBuffer, DWORD dwLength, DWORD dwSpeed, DWORD dwBus) override
+    {
+        return Log('R', byAddress, byReg, pBuffer, dwLength, dwSpeed, dwBus);
+    }
+    int I2CWrite(BYTE byAddress, BYTE byReg, BYTE* pBuffer, DWORD dwLength, DWORD dwSpeed, DWORD dwBus) override
+    {
+        return Log('W', byAddress, byReg, pBuffer, dwLength, dwSpeed, dwBus);
+    }
+
+    struct CALL
+    {
+        char cKind;
+        BYTE bAddress, bRegister;
+        BYTE* pBuffer;
+        DWORD dwLength, dwSpeed, dwBus;
+    };
+    std::vector<CALL> m_calls;
+
+private:
+    int Log(char cKind, BYTE bAddress, BYTE bRegister, BYTE* pBuffer, DWORD dwLength, DWORD dwSpeed, DWORD dwBus)
+    {
+        m_calls.push_back(CALL{cKind, bAddress, bRegister, pBuffer, dwLength, dwSpeed, dwBus});
+        return 1;
+    }
+};
+
+// With the low-level switch on, reads and writes go to the GPU's low-level interface at its
+// read speed without asking the driver, and write-and-read is not offered; with the switch
+// off the driver's five buses are used.
+TEST_F(PerGpuControlsTest, LowLevelI2CSwitchTakesTheHardwareInterfaceRoad)
+{
+    CLoggingI2CHwInterface hw;
+    m_gpu.SetHwInterface(&hw);
+    m_gpu.EnableLowLevelI2CAccess(1);
+    DWORD dwCalls = FakeNvApi::GetTotalCallCount();
+
+    BYTE data[2] = {0x11, 0x22};
+    EXPECT_EQ(m_gpu.I2CGetBusNum(), 9u);
+    EXPECT_EQ(m_gpu.I2CRead(2, 0x20, 0x8B, data, 1), 1);
+    EXPECT_EQ(m_gpu.I2CWrite(4, 0x30, 0x01, data, 2), 1);
+    EXPECT_EQ(m_gpu.I2CWriteAndRead(3, 0x20, data, 1, data + 1, 1), 0);
+    EXPECT_EQ(FakeNvApi::GetTotalCallCount(), dwCalls);
+    ASSERT_EQ(hw.m_calls.size(), 2u);
+    const struct
+    {
+        char cKind;
+        BYTE bAddress, bRegister;
+        DWORD dwLength, dwBus;
+    } expected[] = {{'R', 0x20, 0x8B, 1, 2}, {'W', 0x30, 0x01, 2, 4}};
+    for (size_t i = 0; i < 2; i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hw.m_calls[i].cKind, expected[i].cKind);
+        EXPECT_EQ(hw.m_calls[i].bAddress, expected[i].bAddress);
+        EXPECT_EQ(hw.m_calls[i].bRegister, expected[i].bRegister);
+        EXPECT_EQ(hw.m_calls[i].pBuffer, data);
+        EXPECT_EQ(hw.m_calls[i].dwLength, expected[i].dwLength);
+        EXPECT_EQ(hw.m_calls[i].dwSpeed, 77u);  // the read speed for writes too
+        EXPECT_EQ(hw.m_calls[i].dwBus, expected[i].dwBus);
+    }
+
+    m_gpu.EnableLowLevelI2CAccess(0);
+    EXPECT_EQ(m_gpu.I2CGetBusNum(), 5u);
+    CapturedCalls& reads = Record(NVAPI_ID_I2CReadEx, 1, sizeof(NV_I2C_INFO_V3));
+    EXPECT_EQ(m_gpu.I2CRead(2, 0x20, 0x8B, data, 1), 1);
+    ASSERT_EQ(reads.Count(), 1u);
+    EXPECT_EQ(reads.At<NV_I2C_INFO_V3>(0).displayMask, 4u);
+    EXPECT_EQ(hw.m_calls.size(), 2u);
+    EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+    m_gpu.SetHwInterface(NULL);
 }
 }  // namespace

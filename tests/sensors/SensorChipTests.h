@@ -40,11 +40,16 @@ struct SENSOR_ID_CASE
     int bDetected;
 };
 
-// Every case on a fresh GPU with two buses and the chip on bus 1, detection over every
-// address of both buses.
+// The part name, then every case on a fresh GPU with two buses and the chip on bus 1,
+// detection over every address of both buses.
 template <class T>
-void CheckIdCases(const std::vector<SENSOR_ID_CASE>& cases, const char* lpFilter = "0x00-0x7F")
+void CheckIdCases(const char* lpPartName, const std::vector<SENSOR_ID_CASE>& cases,
+                  const char* lpFilter = "0x00-0x7F")
 {
+    {
+        T named;
+        EXPECT_STREQ(lpPartName, named.GetName());
+    }
     for (const SENSOR_ID_CASE& c : cases)
     {
         SCOPED_TRACE(c.lpWhat);

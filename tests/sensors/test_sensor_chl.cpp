@@ -11,14 +11,12 @@ const SENSOR_TEST_REGISTERS g_chl8214Id = {{0x92, 0x43}, {0x8C, 0x16}};
 
 TEST(SensorCHL8214, Identification)
 {
-    CheckIdCases<CHALSensorImplementationCHL8214>({
+    CheckIdCases<CHALSensorImplementationCHL8214>("CHL8214", {
         {"IDs at 0x30", 0x30, g_chl8214Id, -1, 1},
         {"other device", 0x30, {{0x92, 0x43}, {0x8C, 0x17}}, -1, 0},
         {"other vendor", 0x30, {{0x92, 0x44}, {0x8C, 0x16}}, -1, 0},
         {"device unreadable", 0x30, g_chl8214Id, 0x8C, 0},
     });
-    CHALSensorImplementationCHL8214 sensor;
-    EXPECT_STREQ("CHL8214", sensor.GetName());
 }
 
 TEST(SensorCHL8214, Variables)
@@ -39,9 +37,7 @@ TEST(SensorCHL8228, Identification)
     for (BYTE bDevice : {0x00, 0x05, 0x16})
         cases.push_back({"other device", 0x38, {{0x8C, bDevice}}, -1, 0});
     cases.push_back({"device unreadable", 0x38, {{0x8C, 0x03}}, 0x8C, 0});
-    CheckIdCases<CHALSensorImplementationCHL8228>(cases);
-    CHALSensorImplementationCHL8228 sensor;
-    EXPECT_STREQ("CHL8228", sensor.GetName());
+    CheckIdCases<CHALSensorImplementationCHL8228>("CHL8228", cases);
 }
 
 TEST(SensorCHL8228, Variables)
@@ -55,7 +51,7 @@ TEST(SensorCHL8228, Variables)
 
 TEST(SensorCHL8266, Identification)
 {
-    CheckIdCases<CHALSensorImplementationCHL8266>({
+    CheckIdCases<CHALSensorImplementationCHL8266>("CHL8266", {
         {"any device at 0x46", 0x46, {{0x78, 0x00}}, -1, 1},
         {"register 0x78 not acknowledged", 0x46, {}, 0x78, 0},
         {"device at 0x44", 0x44, {}, -1, 0},
@@ -66,12 +62,7 @@ TEST(SensorCHL8266, Identification)
     for (BYTE bAddress : {0x43, 0x48, 0x71, 0x78})
         cases.push_back({"other address", bAddress, {}, -1, 0});
     cases.push_back({"register 0x78 not acknowledged", 0x72, {}, 0x78, 0});
-    CheckIdCases<CHALSensorImplementationCHL8318>(cases);
-
-    CHALSensorImplementationCHL8266 chl8266;
-    CHALSensorImplementationCHL8318 chl8318;
-    EXPECT_STREQ("CHL8266", chl8266.GetName());
-    EXPECT_STREQ("CHL8318", chl8318.GetName());
+    CheckIdCases<CHALSensorImplementationCHL8318>("CHL8318", cases);
 }
 
 // LINEAR11 temperatures are kept only within 0 to 200 degrees.

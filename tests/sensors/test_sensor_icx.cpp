@@ -10,20 +10,16 @@ namespace
 
 TEST(SensorICX, Identification)
 {
-    CheckIdCases<CHALSensorImplementationICX>({
+    CheckIdCases<CHALSensorImplementationICX>("ICX", {
         {"any byte at 0x4B", 0x4B, {{0x71, 0x00}}, -1, 1},
         {"register 0x71 not acknowledged", 0x4B, {}, 0x71, 0},
         {"device elsewhere", 0x4A, {}, -1, 0},
     });
-    CheckIdCases<CHALSensorImplementationICX2>({
+    CheckIdCases<CHALSensorImplementationICX2>("ICX2", {
         {"any byte at 0x2B", 0x2B, {{0x30, 0xFF}}, -1, 1},
         {"register 0x30 not acknowledged", 0x2B, {}, 0x30, 0},
         {"device elsewhere", 0x2C, {}, -1, 0},
     });
-    CHALSensorImplementationICX icx;
-    CHALSensorImplementationICX2 icx2;
-    EXPECT_STREQ("ICX", icx.GetName());
-    EXPECT_STREQ("ICX2", icx2.GetName());
 }
 
 TEST(SensorICX, Variables)

@@ -12,14 +12,12 @@ const SENSOR_TEST_REGISTERS g_ir3595aId = {{0xFC, 0x49}, {0xFD, 0x52}, {0xFB, 0x
 
 TEST(SensorIR3567B, Identification)
 {
-    CheckIdCases<CHALSensorImplementationIR3567B>({
+    CheckIdCases<CHALSensorImplementationIR3567B>("IR3567B", {
         {"ID at 0x08", 0x08, g_ir3567bId, -1, 1},
         {"ID at 0x7F", 0x7F, g_ir3567bId, -1, 1},
         {"other ID", 0x40, {{0x92, 0x42}}, -1, 0},
         {"ID unreadable", 0x40, g_ir3567bId, 0x92, 0},
     });
-    CHALSensorImplementationIR3567B sensor;
-    EXPECT_STREQ("IR3567B", sensor.GetName());
 }
 
 TEST(SensorIR3567B, LowerBusAndAddressWin)
@@ -63,9 +61,7 @@ TEST(SensorIR3595A, Identification)
     cases.push_back({"other vendor", 0x45, {{0xFC, 0x48}, {0xFD, 0x52}, {0xFB, 0x28}}, -1, 0});
     cases.push_back({"other chip", 0x45, {{0xFC, 0x49}, {0xFD, 0x53}, {0xFB, 0x28}}, -1, 0});
     cases.push_back({"revision unreadable", 0x45, g_ir3595aId, 0xFB, 0});
-    CheckIdCases<CHALSensorImplementationIR3595A>(cases);
-    CHALSensorImplementationIR3595A sensor;
-    EXPECT_STREQ("IR3595A", sensor.GetName());
+    CheckIdCases<CHALSensorImplementationIR3595A>("IR3595A", cases);
 }
 
 TEST(SensorIR3595A, Variables)

@@ -11,16 +11,13 @@ const SENSOR_TEST_REGISTERS g_lm96163Id = {{0xFE, 0x01}, {0xFF, 0x49}};
 
 TEST(SensorLM96163, Identification)
 {
-    CheckIdCases<CHALSensorImplementationLM96163>({
+    CheckIdCases<CHALSensorImplementationLM96163>("LM96163", {
         {"IDs at 0x4C", 0x4C, g_lm96163Id, -1, 1},
         {"IDs elsewhere", 0x4D, g_lm96163Id, -1, 0},
         {"other revision", 0x4C, {{0xFE, 0x01}, {0xFF, 0x48}}, -1, 0},
         {"other vendor", 0x4C, {{0xFE, 0x50}, {0xFF, 0x49}}, -1, 0},
         {"revision unreadable", 0x4C, g_lm96163Id, 0xFF, 0},
     });
-
-    CHALSensorImplementationLM96163 sensor;
-    EXPECT_STREQ("LM96163", sensor.GetName());
 }
 
 TEST(SensorLM96163, AddressFilterLimitsTheProbe)

@@ -14,15 +14,13 @@ const SENSOR_TEST_REGISTERS g_mp29816aId = {{0x99, 3}, {0x9A, 6}};
 
 TEST(SensorMP2888A, Identification)
 {
-    CheckIdCases<CHALSensorImplementationMP2888A>({
+    CheckIdCases<CHALSensorImplementationMP2888A>("MP2888A", {
         {"IDs, device 0x88", 0x20, g_mp2888aId, -1, 1},
         {"IDs, device 0x84", 0x5F, {{0x27, 0x25}, {0x28, 0x84}}, -1, 1},
         {"other device", 0x20, {{0x27, 0x25}, {0x28, 0x86}}, -1, 0},
         {"other vendor", 0x20, {{0x27, 0x26}, {0x28, 0x88}}, -1, 0},
         {"device unreadable", 0x20, g_mp2888aId, 0x28, 0},
     });
-    CHALSensorImplementationMP2888A sensor;
-    EXPECT_STREQ("MP2888A", sensor.GetName());
 }
 
 TEST(SensorMP2888A, Variables)
@@ -34,7 +32,7 @@ TEST(SensorMP2888A, Variables)
 
 TEST(SensorMP29816A, Identification)
 {
-    CheckIdCases<CHALSensorImplementationMP29816A>({
+    CheckIdCases<CHALSensorImplementationMP29816A>("MP29816A", {
         {"block counts 3 and 6", 0x60, g_mp29816aId, -1, 1},
         {"MFR_ID of another length", 0x60, {{0x99, 2}, {0x9A, 6}}, -1, 0},
         {"MFR_MODEL of another length", 0x60, {{0x99, 3}, {0x9A, 7}}, -1, 0},
@@ -56,7 +54,6 @@ TEST(SensorMP29816A, Identification)
     ASSERT_TRUE(gpu.Buses().GetLogEntry(1, &entry));
     EXPECT_EQ(0x9A, entry.byRegister);
     EXPECT_EQ(7u, entry.dwLength);
-    EXPECT_STREQ("MP29816A", sensor.GetName());
 }
 
 class SensorMP29816APages : public ::testing::Test

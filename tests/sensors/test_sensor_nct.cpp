@@ -12,7 +12,7 @@ const SENSOR_TEST_REGISTERS g_nctId = {{0xFD, 0x50}, {0xFE, 0xC3}, {0xFF, 0x21}}
 
 TEST(SensorNCT7718W, Identification)
 {
-    CheckIdCases<CHALSensorImplementationNCT7718W>({
+    CheckIdCases<CHALSensorImplementationNCT7718W>("NCT7718W", {
         {"IDs at 0x4C", 0x4C, g_nct7718wId, -1, 1},
         {"other revision", 0x4C, {{0xFE, 0x50}, {0xFF, 0x9F}}, -1, 1},
         {"other device", 0x4C, {{0xFE, 0x50}, {0xFF, 0x83}}, -1, 0},
@@ -20,8 +20,6 @@ TEST(SensorNCT7718W, Identification)
         {"IDs elsewhere", 0x4E, g_nct7718wId, -1, 0},
         {"vendor unreadable", 0x4C, g_nct7718wId, 0xFE, 0},
     });
-    CHALSensorImplementationNCT7718W sensor;
-    EXPECT_STREQ("NCT7718W", sensor.GetName());
 }
 
 TEST(SensorNCT7718W, Variables)
@@ -36,7 +34,7 @@ TEST(SensorNCT7718W, Variables)
 
 TEST(SensorNCT7511Y, Identification)
 {
-    CheckIdCases<CHALSensorImplementationNCT7511Y>({
+    CheckIdCases<CHALSensorImplementationNCT7511Y>("NCT7511Y", {
         {"IDs at 0x2E", 0x2E, g_nctId, -1, 1},
         {"IDs at 0x2D", 0x2D, g_nctId, -1, 0},
         {"other vendor", 0x2E, {{0xFD, 0x5C}, {0xFE, 0xC3}, {0xFF, 0x21}}, -1, 0},
@@ -44,8 +42,6 @@ TEST(SensorNCT7511Y, Identification)
         {"other device", 0x2E, {{0xFD, 0x50}, {0xFE, 0xC3}, {0xFF, 0x31}}, -1, 0},
         {"device unreadable", 0x2E, g_nctId, 0xFF, 0},
     });
-    CHALSensorImplementationNCT7511Y sensor;
-    EXPECT_STREQ("NCT7511Y", sensor.GetName());
 }
 
 TEST(SensorNCT7511Y, Variables)
@@ -67,9 +63,7 @@ TEST(SensorNCT7802Y, Identification)
     cases.push_back({"IDs at 0x27", 0x27, g_nctId, -1, 0});
     cases.push_back({"IDs at 0x30", 0x30, g_nctId, -1, 0});
     cases.push_back({"other chip", 0x29, {{0xFD, 0x50}, {0xFE, 0x00}, {0xFF, 0x21}}, -1, 0});
-    CheckIdCases<CHALSensorImplementationNCT7802Y>(cases);
-    CHALSensorImplementationNCT7802Y sensor;
-    EXPECT_STREQ("NCT7802Y", sensor.GetName());
+    CheckIdCases<CHALSensorImplementationNCT7802Y>("NCT7802Y", cases);
 }
 
 TEST(SensorNCT7802Y, Variables)

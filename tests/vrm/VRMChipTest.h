@@ -1,6 +1,6 @@
 // Shared fixture of the regulator chip driver tests: a fake GPU with two buses whose
 // host is a CFakeGpuHost, a chip driver attached to it as the core rail, and helpers
-// over the transfer log. The settling wait is counted instead of slept.
+// over the transfer log. The settling pauses are recorded instead of slept.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,33 +12,16 @@
 
 #include "FakeGpu.h"
 #include "FakeGpuHost.h"
-#include "chips/vrm/VRMSettlingWait.h"
+#include "vrm/VRMTestSupport.h"
 
 // A (register, value) pair as a chip saw it written, or as a script holds it.
 typedef std::pair<int, int> RegisterWrite;
 typedef std::vector<RegisterWrite> RegisterWrites;
 
-inline DWORD& SettlingWaitTotal()
-{
-    static DWORD dwTotal = 0;
-    return dwTotal;
-}
-
-inline void CountSettlingWait(DWORD dwMilliseconds)
-{
-    SettlingWaitTotal() += dwMilliseconds;
-}
-
 class VRMChipTest : public ::testing::Test
 {
 protected:
-    VRMChipTest() : m_gpu(2)
-    {
-        m_gpu.SetHAL(&m_host);
-        SettlingWaitTotal() = 0;
-        m_pfnWait = CVRMSettlingWait::SetWait(&CountSettlingWait);
-    }
-    ~VRMChipTest() override { CVRMSettlingWait::SetWait(m_pfnWait); }
+    VRMChipTest() : m_gpu(2) { m_gpu.SetHAL(&m_host); }
 
     // Attaches the driver to the fake GPU as the core rail and runs its detection.
     template <class T>
@@ -109,5 +92,5 @@ protected:
 
     CFakeGpuHost m_host;
     CFakeGpu m_gpu;
-    PFN_VRM_SETTLING_WAIT m_pfnWait;
+    CSettleRecorder m_settle;
 };

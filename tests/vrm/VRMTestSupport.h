@@ -9,6 +9,7 @@
 #include <stdio.h>
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -170,17 +171,80 @@ private:
 
 // Restoring the defaults writes nothing, the capture records nothing, and the support
 // answer follows whether a script is stored.
-inline void ExpectRestoreDefaultsWritesNothing(CHALVRMImplementation& vrm, CFakeGpu& gpu)
+inline void ExpectRestoreDefaultsWritesNothing(std::initializer_list<CHALVRMImplementation*> drivers)
 {
-    gpu.ClearLog();
-    vrm.CaptureRestoreDefaultsScript();
-    EXPECT_EQ(nullptr, vrm.GetRestoreDefaultsScript()) << vrm.GetName();
-    EXPECT_EQ(0, vrm.IsRestoreDefaultsSupported()) << vrm.GetName();
+    CFakeGpu gpu;
+    for (CHALVRMImplementation* pDriver : drivers)
+    {
+        CHALVRMImplementation& vrm = *pDriver;
+        vrm.SetHALImplementation(&gpu);
+        gpu.ClearLog();
+        vrm.CaptureRestoreDefaultsScript();
+        EXPECT_EQ(nullptr, vrm.GetRestoreDefaultsScript()) << vrm.GetName();
+        EXPECT_EQ(0, vrm.IsRestoreDefaultsSupported()) << vrm.GetName();
 
-    BYTE script[2] = {0x21, 0x40};
-    vrm.SetRestoreDefaultsScript(script, sizeof(script));
-    EXPECT_NE(0, vrm.IsRestoreDefaultsSupported()) << vrm.GetName();
-    vrm.RestoreDefaults();
-    EXPECT_EQ(0u, gpu.GetTransferCount()) << vrm.GetName();
-    vrm.DestroyRestoreDefaultsScript();
+        BYTE script[2] = {0x21, 0x40};
+        vrm.SetRestoreDefaultsScript(script, sizeof(script));
+        EXPECT_NE(0, vrm.IsRestoreDefaultsSupported()) << vrm.GetName();
+        vrm.RestoreDefaults();
+        EXPECT_EQ(0u, gpu.GetTransferCount()) << vrm.GetName();
+        vrm.SetHALImplementation(NULL);
+    }
+}
+
+// The core rail's driver after the child detection of a GPU whose host gives lpFilter
+// to each of the named parts (and no filter to any other): its part name, or "".
+inline std::string ChildDetectionWinner(CFakeGpu& gpu, CFakeGpuHost& host, std::initializer_list<const char*> parts,
+                                        const char* lpFilter)
+{
+    for (const char* lpPart : parts)
+        host.m_vrmFilters[lpPart] = lpFilter;
+    host.m_dwVRMTargetMask = 1;  // VDDC only
+    gpu.InitChildren();
+    CHALVRMImplementation* pVDDC = gpu.GetVRMImplementationVDDC();
+    return pVDDC ? std::string(pVDDC->GetName()) : std::string();
+}
+
+// A fixture with one chip driver of class T detected on a fake GPU. The constructor of a
+// test fixture calls Attach with the chip's identification registers (or AttachChip with
+// a chip of its own).
+template <class T>
+class ChipTest : public ::testing::Test
+{
+protected:
+    ChipTest() : m_pChip(NULL) {}
+
+    // The chip at bAddress on bus 0, found with the filter of that one address.
+    void Attach(BYTE bAddress, std::initializer_list<std::pair<BYTE, BYTE> > registers)
+    {
+        char filter[8];
+        snprintf(filter, sizeof(filter), "0x%02X", (unsigned)bAddress);
+        AttachChip(m_gpu.AddChip(0, bAddress), registers, filter);
+    }
+    void AttachChip(CFakeI2CChip* pChip, std::initializer_list<std::pair<BYTE, BYTE> > registers, const char* lpFilter)
+    {
+        m_pChip = pChip;
+        for (const std::pair<BYTE, BYTE>& r : registers)
+            m_pChip->SetRegister(r.first, r.second);
+        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, lpFilter));
+        m_gpu.ClearLog();
+    }
+
+    CFakeGpu m_gpu;
+    CFakeI2CChip* m_pChip;
+    T m_vrm;
+};
+
+// The answers that do not depend on the chip's registers.
+inline void ExpectCapabilities(CHALVRMImplementation& vrm, const char* lpName, int bVoltage, int bAuto, int bBoost,
+                               int bReporting)
+{
+    EXPECT_STREQ(lpName, vrm.GetName());
+    EXPECT_EQ(bVoltage, vrm.IsVoltageControlSupported()) << lpName;
+    EXPECT_EQ(bAuto, vrm.IsAutoVoltageControlSupported()) << lpName;
+    EXPECT_EQ(bBoost, vrm.IsVoltageBoostControlSupported()) << lpName;
+    EXPECT_EQ(bReporting, vrm.IsVoltageReportingSupported()) << lpName;
+    EXPECT_EQ(0u, vrm.GetVoltageMin()) << lpName;
+    EXPECT_EQ(0u, vrm.GetVoltageMax()) << lpName;
+    EXPECT_EQ(0u, vrm.GetVoltageBoostUnits()) << lpName;
 }

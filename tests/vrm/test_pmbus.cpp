@@ -146,13 +146,7 @@ TEST_F(PMBusDetection, ChildDetectionTakesTheChipsInTheirOrder)
 {
     // One chip that both MP2888A and MP2988 would look at: the model byte decides.
     AddMPS(0, 0x20, 0x98);
-    m_host.m_vrmFilters["MP2888A"] = "0x20";
-    m_host.m_vrmFilters["MP2988"] = "0x20";
-    m_host.m_vrmFilters["MP29816A"] = "0x20";
-    m_host.m_dwVRMTargetMask = 1;  // VDDC only
-    m_gpu.InitChildren();
-    ASSERT_NE(nullptr, m_gpu.GetVRMImplementationVDDC());
-    EXPECT_STREQ("MP2988", m_gpu.GetVRMImplementationVDDC()->GetName());
+    EXPECT_EQ("MP2988", ChildDetectionWinner(m_gpu, m_host, {"MP2888A", "MP2988", "MP29816A"}, "0x20"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -538,16 +532,10 @@ TEST_F(MP2988, CurrentVoltageIsOneByteOf12_5mV)
 
 TEST(PMBusRegulators, RestoreDefaultsWritesNothing)
 {
-    CFakeGpu gpu;
     CHALVRMImplementationMP2888A mp2888a;
     CHALVRMImplementationMP29816A mp29816a;
     CHALVRMImplementationMP2988 mp2988;
-    CHALVRMImplementation* drivers[] = {&mp2888a, &mp29816a, &mp2988};
-    for (CHALVRMImplementation* p : drivers)
-    {
-        p->SetHALImplementation(&gpu);
-        ExpectRestoreDefaultsWritesNothing(*p, gpu);
-    }
+    ExpectRestoreDefaultsWritesNothing({&mp2888a, &mp29816a, &mp2988});
 }
 
 }  // namespace

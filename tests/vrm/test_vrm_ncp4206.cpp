@@ -69,7 +69,7 @@ TEST_F(NCP4206, SetVoltageProgramsTheOverride)
     m_pChip->SetRegister(0xD2, 0x31);
     m_vrm.SetVoltage(1200);
     EXPECT_EQ(RegisterWrites({{0x21, 66}, {0xD2, 0x39}, {0xD3, 0x39}}), Writes(0, 0x20));
-    EXPECT_EQ(0u, SettlingWaitTotal());
+    EXPECT_TRUE(CSettleRecorder::Pauses().empty());
 
     m_pChip->SetReadFailure(0xD2, 1);
     m_gpu.ClearLog();
@@ -84,14 +84,14 @@ TEST_F(NCP4206, SetVoltageZeroHandsTheRailBack)
     m_pChip->SetRegister(0xD2, 0x39);
     m_vrm.SetVoltage(0);
     EXPECT_EQ(RegisterWrites({{0xD2, 0x31}, {0xD3, 0x31}}), Writes(0, 0x20));
-    EXPECT_EQ(100u, SettlingWaitTotal());
+    EXPECT_EQ(std::vector<DWORD>({100}), CSettleRecorder::Pauses());
 
     // Without the control register nothing is written and nothing waits.
     m_pChip->SetReadFailure(0xD2, 1);
     m_gpu.ClearLog();
     m_vrm.ResetVoltage();
     EXPECT_TRUE(Writes(0, 0x20).empty());
-    EXPECT_EQ(100u, SettlingWaitTotal());
+    EXPECT_EQ(std::vector<DWORD>({100}), CSettleRecorder::Pauses());
 }
 
 TEST_F(NCP4206, LiveVID)

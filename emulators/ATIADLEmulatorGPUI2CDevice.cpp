@@ -1,0 +1,23 @@
+// CATIADLEmulatorGPUI2CDevice: an emulated I2C device's register file.
+#include "ATIADLEmulatorGPUI2CDevice.h"
+
+#include <cstring>
+
+#include "emulators/EmulatorDescriptionFile.h"
+
+CATIADLEmulatorGPUI2CDevice::CATIADLEmulatorGPUI2CDevice()
+    : m_dwBus(0), m_dwDev(0)
+{
+    memset(m_data, 0, sizeof(m_data));
+}
+
+CATIADLEmulatorGPUI2CDevice::~CATIADLEmulatorGPUI2CDevice()
+{
+}
+
+int CATIADLEmulatorGPUI2CDevice::Init(const char* lpFilePath, int nGpu, int nBus, DWORD dwAddress)
+{
+    m_dwBus = (DWORD)nBus;
+    m_dwDev = dwAddress;
+    return CEmulatorDescriptionFile(lpFilePath).ReadI2CDump(nGpu, nBus, dwAddress, m_data);
+}

@@ -1,0 +1,28 @@
+// CATIADLEmulatorGPUI2CDevice: one emulated I2C device of an emulated AMD GPU, a
+// 256-byte register file read from the description file's register dump.
+#pragma once
+
+#include <windows.h>
+
+#include "GpuHalApi.h"
+
+class GPUHAL_API CATIADLEmulatorGPUI2CDevice
+{
+public:
+    CATIADLEmulatorGPUI2CDevice();
+    virtual ~CATIADLEmulatorGPUI2CDevice();
+
+    // Sets bus and address and reads section "GPU%d_I2C%d_DEV%02X"; 1 when at least the
+    // first dump line was complete.
+    int Init(const char* lpFilePath, int nGpu, int nBus, DWORD dwAddress);
+
+    DWORD GetBus() const { return m_dwBus; }
+    DWORD GetDev() const { return m_dwDev; }
+    BYTE GetData(BYTE reg) const { return m_data[reg]; }
+    void SetData(BYTE reg, BYTE value) { m_data[reg] = value; }
+
+protected:
+    DWORD m_dwBus;
+    DWORD m_dwDev;
+    BYTE m_data[256];
+};
