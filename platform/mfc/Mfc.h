@@ -11,3 +11,6 @@
 #include "MfcSize.h"
 #include "MfcRect.h"
 #include "MfcStdioFile.h"
+#include "MfcGdiObjects.h"
+#include "MfcDC.h"
+#include "MfcWnd.h"

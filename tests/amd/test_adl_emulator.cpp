@@ -333,3 +333,17 @@ TEST(AdlEmulatorExample, ExampleDescriptionFileDescribesOneGpuWithTwoOutputs)
     EXPECT_EQ(1, emulator.GetGpu(0)->I2CRead(4, 0x70, 0x01, &value, 1));
     EXPECT_EQ(0x12, value);
 }
+
+TEST(AdlEmulatorInit, BusCountFromTheFileIsBoundedToTheBusesAGpuCanHave)
+{
+    TempDescriptionFile file("[GPU0]\r\nBusNumber=1\r\nI2CBusNum=FFFFFFFF\r\n"
+                             "[GPU0_I2C15_DEV50]\r\nOffset00=01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\r\n"
+                             "[GPU0_I2C16_DEV50]\r\nOffset00=01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\r\n");
+    CATIADLEmulatorGPU gpu;
+    ASSERT_EQ(1, gpu.Init(file.Path(), 0));
+    EXPECT_EQ((DWORD)CATIADLEmulatorGPU::MAX_I2C_BUSES, gpu.GetI2CBusNum());
+    BYTE value = 0;
+    EXPECT_EQ(1, gpu.I2CRead(15, 0x50, 0x00, &value, 1));
+    EXPECT_EQ(0x01, value);
+    EXPECT_EQ(0, gpu.I2CRead(16, 0x50, 0x00, &value, 1));
+}

@@ -208,7 +208,7 @@ inline std::string ChildDetectionWinner(CFakeGpu& gpu, CFakeGpuHost& host, std::
 // A fixture with one chip driver of class T detected on a fake GPU. The constructor of a
 // test fixture calls Attach with the chip's identification registers (or AttachChip with
 // a chip of its own).
-template <class T>
+template <class T, class TChip = CFakeI2CChip>
 class ChipTest : public ::testing::Test
 {
 protected:
@@ -219,19 +219,16 @@ protected:
     {
         char filter[8];
         snprintf(filter, sizeof(filter), "0x%02X", (unsigned)bAddress);
-        AttachChip(m_gpu.AddChip(0, bAddress), registers, filter);
-    }
-    void AttachChip(CFakeI2CChip* pChip, std::initializer_list<std::pair<BYTE, BYTE> > registers, const char* lpFilter)
-    {
-        m_pChip = pChip;
+        m_pChip = new TChip;
+        m_gpu.Buses().AddChip(0, bAddress, m_pChip);
         for (const std::pair<BYTE, BYTE>& r : registers)
             m_pChip->SetRegister(r.first, r.second);
-        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, lpFilter));
+        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, filter));
         m_gpu.ClearLog();
     }
 
     CFakeGpu m_gpu;
-    CFakeI2CChip* m_pChip;
+    TChip* m_pChip;  // owned by the GPU's buses
     T m_vrm;
 };
 
@@ -247,4 +244,33 @@ inline void ExpectCapabilities(CHALVRMImplementation& vrm, const char* lpName, i
     EXPECT_EQ(0u, vrm.GetVoltageMin()) << lpName;
     EXPECT_EQ(0u, vrm.GetVoltageMax()) << lpName;
     EXPECT_EQ(0u, vrm.GetVoltageBoostUnits()) << lpName;
+}
+
+// One offset request: the write it makes ("RR=DD ..", the last write of the call) and
+// what GetVoltageBoost reads back afterwards.
+struct OFFSET_CASE
+{
+    LONG nOffset;
+    const char* lpWrite;
+    LONG nReadBack;
+};
+
+// Runs the requests in order; with bOnlyWrite the offset write must be the call's only
+// write.
+inline void ExpectOffsetCodes(CHALVRMImplementation& vrm, CFakeGpu& gpu, std::initializer_list<OFFSET_CASE> cases,
+                              bool bOnlyWrite = true)
+{
+    for (const OFFSET_CASE& c : cases)
+    {
+        gpu.ClearLog();
+        vrm.SetVoltageBoost(c.nOffset);
+        std::vector<std::string> writes = WrittenBytes(gpu);
+        ASSERT_FALSE(writes.empty()) << c.nOffset;
+        if (bOnlyWrite)
+        {
+            EXPECT_EQ(1u, writes.size()) << c.nOffset;
+        }
+        EXPECT_EQ(c.lpWrite, writes.back()) << c.nOffset;
+        EXPECT_EQ(c.nReadBack, vrm.GetVoltageBoost()) << c.nOffset;
+    }
 }

@@ -127,28 +127,20 @@ TEST_F(LoopCommandDetection, ChildDetectionTriesCHL8266First)
 // CHL8318
 // ---------------------------------------------------------------------------------------
 
-class CHL8318 : public ::testing::Test
+class CHL8318 : public ChipTest<CHALVRMImplementationCHL8318, CLoopCommandChip>
 {
 protected:
     CHL8318()
     {
-        m_pChip = AddLoopCommandChip(m_gpu, 0, 0x70);
-        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, "0x70"));
-        m_gpu.ClearLog();
+        Attach(0x70, {});
     }
 
-    CFakeGpu m_gpu;
-    CLoopCommandChip* m_pChip;
-    CHALVRMImplementationCHL8318 m_vrm;
     CSettleRecorder m_settle;
 };
 
 TEST_F(CHL8318, VoltageModeSendsCommandsAndRemembersTheRequest)
 {
-    EXPECT_STREQ("CHL8318", m_vrm.GetName());
-    EXPECT_EQ(1, m_vrm.IsVoltageControlSupported());
-    EXPECT_EQ(1, m_vrm.IsAutoVoltageControlSupported());
-    EXPECT_EQ(0, m_vrm.IsVoltageBoostControlSupported());
+    ExpectCapabilities(m_vrm, "CHL8318", 1, 1, 0, 1);
     EXPECT_EQ(0u, m_vrm.GetVoltage());
 
     m_vrm.SetVoltage(1000);
@@ -272,26 +264,18 @@ TEST_F(CHL8318, TelemetryIsLinear11Within0_5To2V)
 // CHL8266
 // ---------------------------------------------------------------------------------------
 
-class CHL8266 : public ::testing::Test
+class CHL8266 : public ChipTest<CHALVRMImplementationCHL8266, CLoopCommandChip>
 {
 protected:
     CHL8266()
     {
-        m_pChip = AddLoopCommandChip(m_gpu, 0, 0x46);
-        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, "0x46"));
-        m_gpu.ClearLog();
+        Attach(0x46, {});
     }
-
-    CFakeGpu m_gpu;
-    CLoopCommandChip* m_pChip;
-    CHALVRMImplementationCHL8266 m_vrm;
 };
 
 TEST_F(CHL8266, SetVoltageSendsAnEightBitCode)
 {
-    EXPECT_EQ(1, m_vrm.IsVoltageControlSupported());
-    EXPECT_EQ(0, m_vrm.IsAutoVoltageControlSupported());
-    EXPECT_EQ(0, m_vrm.IsVoltageBoostControlSupported());
+    ExpectCapabilities(m_vrm, "CHL8266", 1, 0, 0, 1);
     m_vrm.SetVoltage(800);
     m_vrm.SetVoltage(1700);
     m_vrm.SetVoltage(0);
@@ -344,23 +328,16 @@ TEST_F(CHL8266, TelemetryKeepsTheLastGoodValue)
 // IR3567B
 // ---------------------------------------------------------------------------------------
 
-class IR3567B : public ::testing::Test
+class IR3567B : public ChipTest<CHALVRMImplementationIR3567B>
 {
 protected:
     IR3567B()
     {
-        m_pChip = m_gpu.AddChip(0, 0x2A);
-        m_pChip->SetRegister(0x92, 0x43);
         m_gpu.AddChip(0, 0x42);
         m_gpu.AddChip(0, 0x43);
         m_vrm.SetOutput(5);  // any nonzero loop is loop 1
-        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, "0x2A"));
-        m_gpu.ClearLog();
+        Attach(0x2A, {{0x92, 0x43}});
     }
-
-    CFakeGpu m_gpu;
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationIR3567B m_vrm;
 };
 
 TEST_F(IR3567B, VoltageCommandsGoToTheLoopsPMBusAddress)
@@ -381,27 +358,16 @@ TEST_F(IR3567B, VoltageCommandsGoToTheLoopsPMBusAddress)
 
 TEST_F(IR3567B, OffsetModeUsesTheLoopsOffsetRegister)
 {
+    ExpectCapabilities(m_vrm, "IR3567B", 1, 1, 0, 1);
     m_vrm.SetType(VRM_LOOP_TYPE_OFFSET);
-    EXPECT_EQ(0, m_vrm.IsVoltageControlSupported());
-    EXPECT_EQ(1, m_vrm.IsVoltageBoostControlSupported());
+    ExpectCapabilities(m_vrm, "IR3567B", 0, 1, 1, 1);
     m_vrm.SetVoltage(1000);
     EXPECT_EQ(0u, m_gpu.GetTransferCount());
 
-    const struct
-    {
-        LONG nOffset;
-        const char* lpWrite;
-        LONG nReadBack;
-    } cases[] = {
-        {-10, "8E=FE", -12}, {25, "8E=04", 25}, {1000, "8E=7F", 794}, {-1000, "8E=80", -800}, {3, "8E=00", 0},
-    };
-    for (const auto& c : cases)
-    {
-        m_gpu.ClearLog();
-        m_vrm.SetVoltageBoost(c.nOffset);
-        EXPECT_EQ(Writes({c.lpWrite}), WrittenBytes(m_gpu)) << c.nOffset;
-        EXPECT_EQ(c.nReadBack, m_vrm.GetVoltageBoost()) << c.nOffset;
-    }
+    ExpectOffsetCodes(m_vrm, m_gpu,
+                      {
+                          {-10, "8E=FE", -12}, {25, "8E=04", 25}, {1000, "8E=7F", 794}, {-1000, "8E=80", -800}, {3, "8E=00", 0},
+                      });
 }
 
 TEST_F(IR3567B, DefaultOffsetComesFromTheRegisterCache)
@@ -443,29 +409,19 @@ TEST(IR3567BWithoutPMBusAddress, SendsNoVoltageCommand)
 // IR3595A
 // ---------------------------------------------------------------------------------------
 
-class IR3595A : public ::testing::Test
+class IR3595A : public ChipTest<CHALVRMImplementationIR3595A>
 {
 protected:
     IR3595A()
     {
-        m_pChip = m_gpu.AddChip(0, 0x30);
-        m_pChip->SetRegister(0xFC, 0x49);
-        m_pChip->SetRegister(0xFD, 0x52);
-        m_pChip->SetRegister(0xFB, 0x27);
-        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, "0x30"));
-        m_gpu.ClearLog();
+        Attach(0x30, {{0xFC, 0x49}, {0xFD, 0x52}, {0xFB, 0x27}});
     }
-
-    CFakeGpu m_gpu;
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationIR3595A m_vrm;
 };
 
 TEST_F(IR3595A, ProgramsTheLoopsVIDRegister)
 {
     m_vrm.SetType(VRM_LOOP_TYPE_OFFSET);  // stays in voltage mode
-    EXPECT_EQ(1, m_vrm.IsVoltageControlSupported());
-    EXPECT_EQ(0, m_vrm.IsVoltageBoostControlSupported());
+    ExpectCapabilities(m_vrm, "IR3595A", 1, 1, 0, 1);
     EXPECT_EQ(0x70, m_vrm.GetPMBusAddr());
 
     m_vrm.SetOutput(1);

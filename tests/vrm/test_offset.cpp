@@ -109,27 +109,19 @@ TEST_F(OffsetDetection, ChildDetectionTakesUP6218WhereUP6208Fails)
 // UP1816 (current injection)
 // ---------------------------------------------------------------------------------------
 
-class UP1816 : public ::testing::Test
+class UP1816 : public ChipTest<CHALVRMImplementationUP1816>
 {
 protected:
     UP1816()
     {
-        m_pChip = m_gpu.AddChip(0, 0x10);
-        m_pChip->SetRegister(0x5D, 0x18);
-        m_pChip->SetRegister(0x5E, 0x16);
-        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, "0x10"));
+        Attach(0x10, {{0x5D, 0x18}, {0x5E, 0x16}});
         m_vrm.SetR1(1000.0f);
-        m_gpu.ClearLog();
     }
-
-    CFakeGpu m_gpu;
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationUP1816 m_vrm;
 };
 
 TEST_F(UP1816, PicksTheNearestCurrent)
 {
-    EXPECT_STREQ("uP1816", m_vrm.GetName());
+    ExpectCapabilities(m_vrm, "uP1816", 0, 0, 1, 0);
     const struct
     {
         DWORD dwOutput;
@@ -357,9 +349,8 @@ TEST_F(VIDOffsetChips, NegativeOffsetBelowAnOffVIDReadsZero)
 
 TEST_F(VIDOffsetChips, AbsoluteVoltageThroughTheOverride)
 {
-    EXPECT_EQ(0, m_up6208.IsVoltageControlSupported());
-    EXPECT_EQ(1, m_up6208.IsVoltageBoostControlSupported());
-    EXPECT_EQ(1, m_up6208.IsVoltageReportingSupported());
+    ExpectCapabilities(m_up6208, "uP6208", 0, 0, 1, 1);
+    ExpectCapabilities(m_up6218, "uP6218", 0, 0, 1, 1);
     m_up6208.SetVoltage(1100);
     EXPECT_EQ(0u, m_gpu.GetTransferCount());
 
@@ -374,7 +365,7 @@ TEST_F(VIDOffsetChips, AbsoluteVoltageThroughTheOverride)
 // NCP81022
 // ---------------------------------------------------------------------------------------
 
-class NCP81022 : public ::testing::Test
+class NCP81022 : public ChipTest<CHALVRMImplementationNCP81022>
 {
 protected:
     NCP81022()
@@ -385,37 +376,19 @@ protected:
         EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, "0x20"));
         m_gpu.ClearLog();
     }
-
-    CFakeGpu m_gpu;
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationNCP81022 m_vrm;
 };
 
 TEST_F(NCP81022, OffsetRegisterInFiveMillivoltSteps)
 {
-    EXPECT_STREQ("NCP81022", m_vrm.GetName());
-    EXPECT_EQ(0, m_vrm.IsVoltageControlSupported());
-    EXPECT_EQ(0, m_vrm.IsAutoVoltageControlSupported());
-    EXPECT_EQ(1, m_vrm.IsVoltageBoostControlSupported());
+    ExpectCapabilities(m_vrm, "NCP81022", 0, 0, 1, 1);
     m_vrm.SetVoltage(1000);
     EXPECT_EQ(0u, m_vrm.GetVoltage());
     EXPECT_EQ(0u, m_gpu.GetTransferCount());
 
-    const struct
-    {
-        LONG nOffset;
-        const char* lpWrite;
-        LONG nReadBack;
-    } cases[] = {
-        {-12, "E6=FE", -10}, {12, "E6=02", 10}, {13, "E6=03", 15}, {700, "E6=7F", 635}, {-700, "E6=80", -640},
-    };
-    for (const auto& c : cases)
-    {
-        m_gpu.ClearLog();
-        m_vrm.SetVoltageBoost(c.nOffset);
-        EXPECT_EQ(Writes({c.lpWrite}), WrittenBytes(m_gpu)) << c.nOffset;
-        EXPECT_EQ(c.nReadBack, m_vrm.GetVoltageBoost()) << c.nOffset;
-    }
+    ExpectOffsetCodes(m_vrm, m_gpu,
+                      {
+                          {-12, "E6=FE", -10}, {12, "E6=02", 10}, {13, "E6=03", 15}, {700, "E6=7F", 635}, {-700, "E6=80", -640},
+                      });
     m_pChip->SetReadFailure(0xE6, 1);
     EXPECT_EQ(-640, m_vrm.GetVoltageBoost());
     EXPECT_FLOAT_EQ(1.55f, m_vrm.MapVID(0));
@@ -435,22 +408,13 @@ TEST_F(NCP81022, TelemetryWithin0_5To2V)
 // UP9512
 // ---------------------------------------------------------------------------------------
 
-class UP9512 : public ::testing::Test
+class UP9512 : public ChipTest<CHALVRMImplementationUP9512>
 {
 protected:
     UP9512()
     {
-        m_pChip = m_gpu.AddChip(0, 0x21);
-        m_pChip->SetRegister(0x27, 0x00);
-        m_pChip->SetRegister(0x28, 0x2B);
-        m_pChip->SetRegister(0x2A, 0x05);
-        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, "0x20-0x27"));
-        m_gpu.ClearLog();
+        Attach(0x21, {{0x27, 0x00}, {0x28, 0x2B}, {0x2A, 0x05}});
     }
-
-    CFakeGpu m_gpu;
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationUP9512 m_vrm;
 };
 
 TEST_F(UP9512, OffsetSequence)
@@ -491,7 +455,7 @@ TEST_F(UP9512, Readings)
     m_pChip->SetReadFailure(0x2D, 1);
     EXPECT_EQ(1100u, m_vrm.GetCurrentVoltage());
     EXPECT_EQ(0u, m_vrm.GetVoltage());
-    EXPECT_EQ(0, m_vrm.IsVoltageControlSupported());
+    ExpectCapabilities(m_vrm, "uP9512", 0, 0, 1, 1);
 }
 
 // ---------------------------------------------------------------------------------------

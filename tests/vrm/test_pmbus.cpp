@@ -153,35 +153,22 @@ TEST_F(PMBusDetection, ChildDetectionTakesTheChipsInTheirOrder)
 // MP2888A
 // ---------------------------------------------------------------------------------------
 
-class MP2888A : public ::testing::Test
+class MP2888A : public ChipTest<CHALVRMImplementationMP2888A>
 {
 protected:
     MP2888A()
     {
-        m_pChip = m_gpu.AddChip(0, 0x28);
-        m_pChip->SetRegister(0x27, 0x25);
-        m_pChip->SetRegister(0x28, 0x88);
+        Attach(0x28, {{0x27, 0x25}, {0x28, 0x88}});
         m_pChip->SetWord(0x2A, 0x0001);
         m_pChip->SetWord(0xE1, 0x0100);
-        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, "0x28"));
-        m_gpu.ClearLog();
     }
-
-    CFakeGpu m_gpu;
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationMP2888A m_vrm;
 };
 
 TEST_F(MP2888A, AnswersItsConstants)
 {
-    EXPECT_STREQ("MP2888A", m_vrm.GetName());
-    EXPECT_EQ(1, m_vrm.IsVoltageControlSupported());
-    EXPECT_EQ(1, m_vrm.IsAutoVoltageControlSupported());
-    EXPECT_EQ(0, m_vrm.IsVoltageBoostControlSupported());
-    EXPECT_EQ(1, m_vrm.IsVoltageReportingSupported());
+    ExpectCapabilities(m_vrm, "MP2888A", 1, 1, 0, 1);
     EXPECT_EQ(0u, m_vrm.GetDefaultVoltage());
     EXPECT_EQ(0, m_vrm.GetDefaultVoltageBoost());
-    EXPECT_EQ(0u, m_vrm.GetVoltageMax());
     m_vrm.SetType(VRM_PMBUS_TYPE_OFFSET);
     EXPECT_EQ(0, m_vrm.IsVoltageControlSupported());
     EXPECT_EQ(1, m_vrm.IsVoltageBoostControlSupported());
@@ -258,24 +245,13 @@ TEST_F(MP2888A, OffsetModeProgramsVoutCalOffset)
     EXPECT_EQ(0u, m_vrm.GetVoltage());
     EXPECT_EQ(0u, m_gpu.GetTransferCount());
 
-    const struct
-    {
-        LONG nOffset;
-        const char* lpWrite;
-        LONG nReadBack;
-    } cases[] = {
-        {-20, "23=FD FF", -19},  // -3 steps: -18.75 mV
-        {25, "23=04 00", 25},    {3, "23=00 00", 0},     {4, "23=01 00", 6},
-        {1000, "23=7F 00", 794},  // limited to 127 steps
-        {-1000, "23=80 FF", -800},
-    };
-    for (const auto& c : cases)
-    {
-        m_gpu.ClearLog();
-        m_vrm.SetVoltageBoost(c.nOffset);
-        EXPECT_EQ(Writes({c.lpWrite}), WrittenBytes(m_gpu)) << c.nOffset;
-        EXPECT_EQ(c.nReadBack, m_vrm.GetVoltageBoost()) << c.nOffset;
-    }
+    ExpectOffsetCodes(m_vrm, m_gpu,
+                      {
+                          {-20, "23=FD FF", -19},  // -3 steps: -18.75 mV
+                          {25, "23=04 00", 25},    {3, "23=00 00", 0},     {4, "23=01 00", 6},
+                          {1000, "23=7F 00", 794},  // limited to 127 steps
+                          {-1000, "23=80 FF", -800},
+                      });
     m_pChip->SetReadFailure(0x23, 1);
     EXPECT_EQ(-800, m_vrm.GetVoltageBoost());
 
@@ -324,25 +300,16 @@ TEST(MP2888ALoopView, ReadsRegistersAndSettledVID)
 // MP29816A
 // ---------------------------------------------------------------------------------------
 
-class MP29816A : public ::testing::Test
+class MP29816A : public ChipTest<CHALVRMImplementationMP29816A, CMutexProbeChip>
 {
 protected:
     MP29816A()
     {
-        m_pChip = new CMutexProbeChip;
-        m_gpu.Buses().AddChip(0, 0x60, m_pChip);
-        m_pChip->EnablePages(2);
-        m_pChip->SetRegister(0x99, 3);
-        m_pChip->SetRegister(0x9A, 6);
-        m_pChip->SetWord(0x3A, 0x0003);  // both rails on their own VID
         m_vrm.SetRail(1);
-        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, "0x60"));
-        m_gpu.ClearLog();
+        Attach(0x60, {{0x99, 3}, {0x9A, 6}});
+        m_pChip->EnablePages(2);
+        m_pChip->SetWord(0x3A, 0x0003);  // both rails on their own VID
     }
-
-    CFakeGpu m_gpu;
-    CMutexProbeChip* m_pChip;
-    CHALVRMImplementationMP29816A m_vrm;
 };
 
 TEST_F(MP29816A, RailMasks)
@@ -403,25 +370,13 @@ TEST_F(MP29816A, OffsetModeProgramsVoutTrim)
     m_vrm.SetVoltage(1000);
     EXPECT_EQ(0u, m_gpu.GetTransferCount());
 
-    const struct
-    {
-        LONG nOffset;
-        const char* lpTrim;
-        LONG nReadBack;
-    } cases[] = {
-        {-20, "22=FC 00", -20}, {12, "22=02 00", 10}, {13, "22=03 00", 15}, {-13, "22=FD 00", -15},
-        {1000, "22=7F 00", 635}, {-1000, "22=80 00", -640},
-    };
-    for (const auto& c : cases)
-    {
-        m_gpu.ClearLog();
-        m_vrm.SetVoltageBoost(c.nOffset);
-        std::vector<std::string> writes = WrittenBytes(m_gpu);
-        ASSERT_FALSE(writes.empty());
-        EXPECT_EQ(c.lpTrim, writes.back()) << c.nOffset;
-        EXPECT_EQ(c.nReadBack, m_vrm.GetVoltageBoost()) << c.nOffset;
-        EXPECT_EQ(1u, m_pChip->GetPage());
-    }
+    ExpectOffsetCodes(m_vrm, m_gpu,
+                      {
+                          {-20, "22=FC 00", -20}, {12, "22=02 00", 10}, {13, "22=03 00", 15}, {-13, "22=FD 00", -15},
+                          {1000, "22=7F 00", 635}, {-1000, "22=80 00", -640},
+                      },
+                      false);
+    EXPECT_EQ(1u, m_pChip->GetPage());  // the rail's page
 }
 
 TEST_F(MP29816A, CurrentVoltageOfTheRail)
@@ -463,30 +418,18 @@ TEST_F(MP29816A, EveryTransferHoldsTheSequenceMutex)
 // MP2988
 // ---------------------------------------------------------------------------------------
 
-class MP2988 : public ::testing::Test
+class MP2988 : public ChipTest<CHALVRMImplementationMP2988>
 {
 protected:
     MP2988()
     {
-        m_pChip = m_gpu.AddChip(0, 0x20);
-        m_pChip->SetRegister(0x27, 0x25);
-        m_pChip->SetRegister(0x28, 0x98);
-        m_pChip->SetRegister(0x43, 0x80);
-        EXPECT_EQ(1, DetectOn(m_vrm, m_gpu, "0x20"));
-        m_gpu.ClearLog();
+        Attach(0x20, {{0x27, 0x25}, {0x28, 0x98}, {0x43, 0x80}});
     }
-
-    CFakeGpu m_gpu;
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationMP2988 m_vrm;
 };
 
 TEST_F(MP2988, VoltageOnly)
 {
-    EXPECT_STREQ("MP2988", m_vrm.GetName());
-    EXPECT_EQ(1, m_vrm.IsVoltageControlSupported());
-    EXPECT_EQ(0, m_vrm.IsVoltageBoostControlSupported());
-    EXPECT_EQ(1, m_vrm.IsAutoVoltageControlSupported());
+    ExpectCapabilities(m_vrm, "MP2988", 1, 1, 0, 1);
     m_vrm.SetVoltageBoost(50);
     EXPECT_EQ(0, m_vrm.GetVoltageBoost());
     EXPECT_EQ(0u, m_gpu.GetTransferCount());
