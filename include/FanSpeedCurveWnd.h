@@ -89,6 +89,8 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     UINT OnGetDlgCode() override;
+    // A drag ends when another window takes the mouse.
+    void OnCaptureChanged(CWnd* pWnd) override;
 
     // The curve shown (entry m_dwMode of m_curves).
     CFanSpeedCurve& ShownCurve() { return m_curves[m_dwMode < MAX_CURVES ? m_dwMode : 0]; }

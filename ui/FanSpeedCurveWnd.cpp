@@ -11,7 +11,7 @@ namespace
 // Axis values and pixel offsets are truncated to int; values from outside (ranges,
 // node values, scales) are bounded first so that the conversion is always defined
 // and the grid loops stay short.
-const float kValueBound = 1000000.0f;
+const float kValueBound = 100000.0f;
 
 int Trunc(float value)
 {
@@ -37,9 +37,18 @@ int PreviousMultipleOf10(int v)
     return ceilMultiple - 10;
 }
 
-bool IsMultipleOf10(int v)
+// One arrow key step: by 1, or with Ctrl to the next multiple of 10 in that direction.
+int StepValue(int v, bool up, int ctrl)
 {
-    return v % 10 == 0;
+    if (up)
+        return ctrl ? NextMultipleOf10(v) : v + 1;
+    return ctrl ? PreviousMultipleOf10(v) : v - 1;
+}
+
+// The smallest multiple of 10 not below v.
+int FirstMultipleOf10(int v)
+{
+    return (v % 10 == 0) ? v : NextMultipleOf10(v);
 }
 
 float SafeScale(DWORD pixels, float range)
@@ -501,8 +510,14 @@ void CFanSpeedCurveWnd::Draw(CDC* dc, CRect update)
             unsigned long cap = curve.GetMaxNodes();
             if (!cap)
                 cap = CFanSpeedCurve::MAX_NODES;
-            CString note;
-            note.Format(LoadStringA("%d nodes").GetString(), (int)cap);
+            // The translated text is the host's: its "%d" takes the count, and it is
+            // never used as a printf format.
+            CString note = LoadStringA("%d nodes");
+            CString count;
+            count.Format("%d", (int)cap);
+            int at = note.Find("%d");
+            if (at >= 0)
+                note = note.Left(at) + count + note.Mid(at + 2);
             m_strLabelY += " [";
             m_strLabelY += LoadStringA("firmware");
             m_strLabelY += ", ";
@@ -533,10 +548,8 @@ void CFanSpeedCurveWnd::Draw(CDC* dc, CRect update)
 
     CString number;
     // 7. Horizontal grid lines with the fan speed numbers.
-    for (int v = ymin; v <= ymax; v++)
+    for (int v = FirstMultipleOf10(ymin); v <= ymax; v += 10)
     {
-        if (!IsMultipleOf10(v))
-            continue;
         int d = OffsetY(v);
         if (d > gh - 1)
             d = gh - 1;
@@ -549,10 +562,8 @@ void CFanSpeedCurveWnd::Draw(CDC* dc, CRect update)
     }
 
     // 8. Vertical grid lines with the temperature numbers.
-    for (int v = xmin; v <= xmax; v++)
+    for (int v = FirstMultipleOf10(xmin); v <= xmax; v += 10)
     {
-        if (!IsMultipleOf10(v))
-            continue;
         int d = OffsetX(v);
         if (d > gw - 1)
             d = gw - 1;
@@ -759,22 +770,16 @@ void CFanSpeedCurveWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         {
         case VK_UP:
         case VK_DOWN:
-            if (nChar == VK_UP)
-                s = ctrl ? NextMultipleOf10(s) : s + 1;
-            else
-                s = ctrl ? PreviousMultipleOf10(s) : s - 1;
+            s = StepValue(s, nChar == VK_UP, ctrl);
             Clip(t, s);
-            m_pSelectedNode->SetFanSpeed((float)s);
+            m_pSelectedNode->SetFanSpeed((float)s); // the temperature keeps its fraction
             edited = true;
             break;
         case VK_RIGHT:
         case VK_LEFT:
-            if (nChar == VK_RIGHT)
-                t = ctrl ? NextMultipleOf10(t) : t + 1;
-            else
-                t = ctrl ? PreviousMultipleOf10(t) : t - 1;
+            t = StepValue(t, nChar == VK_RIGHT, ctrl);
             Clip(t, s);
-            m_pSelectedNode->SetTemperature((float)t);
+            m_pSelectedNode->SetTemperature((float)t); // the fan speed keeps its fraction
             edited = true;
             break;
         case VK_DELETE:
@@ -796,6 +801,17 @@ void CFanSpeedCurveWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
     }
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CFanSpeedCurveWnd::OnCaptureChanged(CWnd* pWnd)
+{
+    if (m_bCapture && pWnd != this)
+    {
+        m_bCapture = 0;
+        m_nCaptureOffsetX = 0;
+        m_nCaptureOffsetY = 0;
+    }
+    CWnd::OnCaptureChanged(pWnd);
 }
 
 UINT CFanSpeedCurveWnd::OnGetDlgCode()

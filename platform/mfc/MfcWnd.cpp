@@ -286,6 +286,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
         OnKillFocus(FromHandlePermanent((HWND)wParam));
         return 0;
+    case WM_CAPTURECHANGED:
+        OnCaptureChanged(FromHandlePermanent((HWND)lParam));
+        return 0;
     default:
         return DefWindowProc(message, wParam, lParam);
     }
@@ -391,6 +394,11 @@ void CWnd::OnSetFocus(CWnd*)
 }
 
 void CWnd::OnKillFocus(CWnd*)
+{
+    Default();
+}
+
+void CWnd::OnCaptureChanged(CWnd*)
 {
     Default();
 }

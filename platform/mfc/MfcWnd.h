@@ -94,6 +94,8 @@ protected:
     virtual UINT OnGetDlgCode();
     virtual void OnSetFocus(CWnd* pOldWnd);
     virtual void OnKillFocus(CWnd* pNewWnd);
+    // pWnd: the window that takes the mouse capture (NULL when none or not a CWnd).
+    virtual void OnCaptureChanged(CWnd* pWnd);
 
 private:
     static LRESULT CALLBACK StdWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
