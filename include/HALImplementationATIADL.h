@@ -1,5 +1,9 @@
-// CHALImplementationATIADL: the per-GPU object of an AMD GPU (first version: Init keeps the wrapper and
-// the GPU index; every operation answers its empty value).
+// CHALImplementationATIADL: the per-GPU object of one AMD GPU. All AMD GPU objects share
+// the one CATIADLWrapper; every operation selects this object's GPU in the wrapper, calls
+// it and restores the previous selection. Fan, temperature and I2C calls run under the
+// cross-process mutex "Global\Access_ATI_I2C". The current clocks, voltage and activity
+// that one driver query returns together are handed out once each (one-shot values),
+// and the activity can be averaged over a sliding window of up to 256 samples.
 #pragma once
 
 #include <windows.h>
@@ -21,8 +25,19 @@ public:
     using CHALImplementation::GetFanSpeed;
     using CHALImplementation::GetFanSpeedRPM;
 
-    // Binds the object to GPU dwGpu of the wrapper.
+    // Binds the object to GPU dwGpu of the wrapper (nothing else).
     void Init(CATIADLWrapper* pWrapper, DWORD dwGpu);
+    CATIADLWrapper* GetWrapper();
+    DWORD GetGpu();
+    // I2C bus numbers of the vendor road: buses 4 and 6 trade places.
+    BYTE I2CMapBus(BYTE bBus);
+    // The low-level interface names the core family "Fiji".
+    int IsFiji();
+    // The core rail is driven by the generic regulator at driver level 2 (the SMC).
+    int IsVoltageControlViaSMC();
+    // The mean of the ring's filled entries within the sliding window; 0 when none.
+    DWORD GetBufferedActivity();
+    void SetBufferedActivity(DWORD dwActivity);
 
     DWORD GetGpuUsage() override;
     DWORD GetVideomemoryUsage() override;
@@ -30,6 +45,12 @@ public:
     int GetFanSpeedRPM(int nFan, DWORD* pdwRPM) override;
     int GetVoltageFrequencyCurve(VOLTAGE_FREQUENCY_CURVE_DESC* pDesc) override;
     int SetVoltageFrequencyCurve(VOLTAGE_FREQUENCY_CURVE_DESC* pDesc) override;
+    int IsMemoryClockReportingSupported() override;
+    int IsShaderClockReportingSupported() override;
+    int IsCoreClockReportingSupported() override;
+    int IsGpuTemperatureReportingSupportedImp() override;
+    int IsPcbTemperatureReportingSupportedImp() override;
+    int IsMemoryTemperatureReportingSupportedImp() override;
     int IsPerfLimitSupported(DWORD dwLimit) override;
     int IsPerfLimitActive(DWORD dwLimit) override;
     DWORD GetActivePerfLimitsMask() override;
@@ -43,6 +64,8 @@ public:
     int SetClockLimits(DWORD dwCoreClock, DWORD dwMemoryClock) override;
     int GetClockLimits(DWORD* pdwCoreClock, DWORD* pdwMemoryClock) override;
     DWORD GetFanCount() override;
+    DWORD GetFanSpeedMin(int nFan) override;
+    DWORD GetFanSpeedMax(int nFan) override;
     int SetFanSpeed(int nFan, int bAuto, DWORD dwSpeed, int nFlag) override;
     int IsAutoFanControlSupported(int nFan) override;
     int IsAutoFanControlEnabled(int nFan) override;
@@ -53,8 +76,10 @@ public:
     int IsFanControlAffectedBySetClocks() override;
     int IsClockControlAffectedBySetPowerLimit() override;
     int IsAccessible() override;
+    CString GetRegistryKey() override;
     int IsVoltageControlAppliedBySetClocks() override;
     int IsVoltageControlAffectedBySetClocks() override;
+    int GetLocation(BYTE* pBus, BYTE* pDevice, BYTE* pFunction) override;
     int IsCoreClockControlSupported() override;
     int IsShaderClockControlSupported() override;
     int IsMemoryClockControlSupported() override;
@@ -68,6 +93,10 @@ public:
     DWORD GetCurrentCoreClock(DWORD dwSource) override;
     DWORD GetCurrentShaderClock() override;
     DWORD GetCurrentMemoryClock() override;
+    DWORD GetCoreClockMin() override;
+    DWORD GetCoreClockMax() override;
+    DWORD GetMemoryClockMin() override;
+    DWORD GetMemoryClockMax() override;
     DWORD GetMultiGpuMode() override;
     CString GetMultiGpuModeStr() override;
     CString GetMultiGpuModeName() override;
@@ -126,6 +155,7 @@ public:
     DWORD GetTemperaturesCaps() override;
     int GetTemperatures(LONG* pGpuTemperature, LONG* pPcbTemperature, LONG* pMemoryTemperature) override;
     DWORD GetDevice(CDisplayDeviceManager* pDisplayDeviceManager) override;
+    CString GetHardwareString(int bLocation) override;
     int IsSimilarGpu(CHALImplementation* pImplementation) override;
     DWORD GetGpuHandle() override;
     int IsGpuUsageReportingSupported() override;
@@ -141,9 +171,39 @@ public:
     int I2CWriteAndRead(BYTE bBus, BYTE bAddress, BYTE* pOut, DWORD dwOutLength, BYTE* pIn, DWORD dwInLength) override;
     DWORD I2CGetBusNum() override;
     int IsVideomemoryUsageReportingSupported() override;
+    CString GetDeviceStr() override;
+    CString GetDriverStr(int nArg) override;
+    CString GetVBIOSVersionStr() override;
     void SetTimestamp(DWORD dwTimestamp) override;
+    LONG GetGenericPcbTemperature(int nIndex) override;
+    LONG GetGenericGpuTemperature(int nIndex) override;
+    LONG GetGenericMemTemperature(int nIndex) override;
+    LONG GetGenericVrmTemperature(int nIndex) override;
+    int IsGenericPcbTemperatureReportingSupported(int nIndex) override;
+    int IsGenericGpuTemperatureReportingSupported(int nIndex) override;
+    int IsGenericMemTemperatureReportingSupported(int nIndex) override;
+    int IsGenericVrmTemperatureReportingSupported(int nIndex) override;
 
 protected:
+    // Empty one-shot value and ring entry.
+    static const DWORD EMPTY_READING = 0xFFFFFFFF;
+    static const DWORD ACTIVITY_RING_SIZE = 256;
+
+    // The last performance level (GetPerfLevelsNum - 1), with the GPU selected.
+    DWORD GetLastPerfLevel();
+    // Hands out one of the one-shot values (EMPTY_READING when the driver gave none); an
+    // empty value is refilled, together with the other three, by one activity query first.
+    DWORD TakeActivityValue(DWORD CHALImplementationATIADL::*pValue);
+    // GetPerfClocksRange of the last level, GPU selected; 0 when it fails.
+    int GetPerfRange(DWORD* pCoreMin, DWORD* pCoreMax, DWORD* pMemoryMin, DWORD* pMemoryMax, DWORD* pVoltageMin,
+                     DWORD* pVoltageMax);
+
     CATIADLWrapper* m_pWrapper;  // not owned
     DWORD m_dwGpu;
+    DWORD m_dwCurrentCoreClock;    // kHz, one-shot
+    DWORD m_dwCurrentMemoryClock;  // kHz, one-shot
+    DWORD m_dwCurrentVoltage;      // mV, one-shot
+    DWORD m_dwCurrentActivity;     // percent, one-shot
+    DWORD m_dwActivityRing[ACTIVITY_RING_SIZE];
+    DWORD m_dwActivityRingPos;
 };

@@ -1,6 +1,8 @@
 // CATIPDLInterface: loading atipdlxx.dll and binding its four entry points.
 #include "ATIPDLInterface.h"
 
+#include "ATIPDLLibrary.h"
+
 #include <string>
 #include <vector>
 
@@ -41,6 +43,21 @@ PFN Bind(HMODULE hModule, const char* pszName)
 }
 }  // namespace
 
+HMODULE LoadATIPDLLibrary()
+{
+    HMODULE hModule = NULL;
+    CStringLite strSystemPath = GetSystemFilePath(kLibraryName);
+    if (!strSystemPath.IsEmpty())
+        hModule = LoadLibraryA(strSystemPath.GetText());
+    if (!hModule)
+    {
+        std::string strRedistPath = RedistLibraryPath();
+        if (!strRedistPath.empty())
+            hModule = LoadLibraryA(strRedistPath.c_str());
+    }
+    return hModule;
+}
+
 CATIPDLInterface::CATIPDLInterface()
     : m_hModule(NULL),
       m_pfnGetAdapterID(NULL),
@@ -59,15 +76,7 @@ int CATIPDLInterface::Init()
 {
     Uninit();
 
-    CStringLite strSystemPath = GetSystemFilePath(kLibraryName);
-    if (!strSystemPath.IsEmpty())
-        m_hModule = LoadLibraryA(strSystemPath.GetText());
-    if (!m_hModule)
-    {
-        std::string strRedistPath = RedistLibraryPath();
-        if (!strRedistPath.empty())
-            m_hModule = LoadLibraryA(strRedistPath.c_str());
-    }
+    m_hModule = LoadATIPDLLibrary();
     if (!m_hModule)
     {
         Uninit();

@@ -1,12 +1,33 @@
+// CHALImplementationATIADL: binding, identity, location, strings, usage and memory,
+// I2C, timestamps and the constant operations.
 #include "HALImplementationATIADL.h"
 
+#include <cstring>
+
+#include "ATIADLEmulator.h"
+#include "ATIADLGpuSelection.h"
+#include "ATIADLWrapper.h"
+#include "ATII2CMutex.h"
+#include "DisplayDeviceManager.h"
+#include "HALVRMImplementationGeneric.h"
+#include "LowLevelHwInterface.h"
+
 CHALImplementationATIADL::CHALImplementationATIADL()
-    : m_pWrapper(NULL), m_dwGpu(0)
+    : m_pWrapper(NULL),
+      m_dwGpu(0),
+      m_dwCurrentCoreClock(EMPTY_READING),
+      m_dwCurrentMemoryClock(EMPTY_READING),
+      m_dwCurrentVoltage(EMPTY_READING),
+      m_dwCurrentActivity(EMPTY_READING),
+      m_dwActivityRingPos(0)
 {
+    for (DWORD i = 0; i < ACTIVITY_RING_SIZE; i++)
+        m_dwActivityRing[i] = EMPTY_READING;
 }
 
 CHALImplementationATIADL::~CHALImplementationATIADL()
 {
+    // The wrapper belongs to CHAL and may already be gone: it is not touched here.
 }
 
 void CHALImplementationATIADL::Init(CATIADLWrapper* pWrapper, DWORD dwGpu)
@@ -15,32 +36,410 @@ void CHALImplementationATIADL::Init(CATIADLWrapper* pWrapper, DWORD dwGpu)
     m_dwGpu = dwGpu;
 }
 
+CATIADLWrapper* CHALImplementationATIADL::GetWrapper()
+{
+    return m_pWrapper;
+}
+
+DWORD CHALImplementationATIADL::GetGpu()
+{
+    return m_dwGpu;
+}
+
+// ---------------------------------------------------------------------------------------
+// Usage and memory
+
 DWORD CHALImplementationATIADL::GetGpuUsage()
 {
-    return 0;
+    if (!m_pWrapper)
+        return 0;
+
+    if (m_pWrapper->GetUnifiedActivityMonitoring())
+    {
+        BYTE bBus = 0, bDevice = 0, bFunction = 0;
+        m_pWrapper->GetGpuLocation(m_dwGpu, &bBus, &bDevice, &bFunction);
+        CString strName;
+        if (bBus == 0)
+        {
+            CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+            strName = m_pWrapper->GetDisplayName();
+        }
+        return CHALImplementation::GetGpuUsage(strName, bBus, bDevice, bFunction, 1);
+    }
+
+    DWORD dwActivity = TakeActivityValue(&CHALImplementationATIADL::m_dwCurrentActivity);
+    if (dwActivity == EMPTY_READING)
+        return 0;
+    int nVersion = 0;
+    {
+        CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+        nVersion = m_pWrapper->GetOverdriveVersion();
+    }
+    if (nVersion >= 6 && m_pWrapper->GetActivityMonitoringSlidingWindow())
+    {
+        SetBufferedActivity(dwActivity);
+        return GetBufferedActivity();
+    }
+    return dwActivity;
+}
+
+DWORD CHALImplementationATIADL::GetBufferedActivity()
+{
+    DWORD dwWindow = m_pWrapper ? m_pWrapper->GetActivityMonitoringSlidingWindow() : 0;
+    if (dwWindow > ACTIVITY_RING_SIZE)
+        dwWindow = ACTIVITY_RING_SIZE;
+    if (!dwWindow)
+        return 0;
+    ULONGLONG qwSum = 0;
+    DWORD dwCount = 0;
+    for (DWORD i = 0; i < dwWindow; i++)
+    {
+        if (m_dwActivityRing[i] == EMPTY_READING)
+            continue;
+        qwSum += m_dwActivityRing[i];
+        dwCount++;
+    }
+    return dwCount ? (DWORD)(qwSum / dwCount) : 0;
+}
+
+void CHALImplementationATIADL::SetBufferedActivity(DWORD dwActivity)
+{
+    DWORD dwWindow = m_pWrapper ? m_pWrapper->GetActivityMonitoringSlidingWindow() : 0;
+    if (dwWindow > ACTIVITY_RING_SIZE)
+        dwWindow = ACTIVITY_RING_SIZE;
+    // A window that shrank leaves the position beyond it: start over at 0.
+    if (m_dwActivityRingPos >= ACTIVITY_RING_SIZE)
+        m_dwActivityRingPos = 0;
+    m_dwActivityRing[m_dwActivityRingPos] = dwActivity;
+    m_dwActivityRingPos++;
+    if (m_dwActivityRingPos >= dwWindow)
+        m_dwActivityRingPos = 0;
 }
 
 DWORD CHALImplementationATIADL::GetVideomemoryUsage()
 {
-    return 0;
+    if (!m_pWrapper || !m_pWrapper->GetUnifiedMemoryUsageMonitoring())
+        return 0xFFFFFFFF;
+    BYTE bBus = 0, bDevice = 0, bFunction = 0;
+    m_pWrapper->GetGpuLocation(m_dwGpu, &bBus, &bDevice, &bFunction);
+    CString strName;
+    {
+        CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+        strName = m_pWrapper->GetDisplayName();
+    }
+    return CHALImplementation::GetVideomemoryUsage(strName, bBus, bDevice, bFunction, 1, 0);
 }
 
-int CHALImplementationATIADL::GetFanSpeed(int /*nFan*/, DWORD* /*pdwSpeed*/)
+int CHALImplementationATIADL::IsVideomemoryUsageReportingSupported()
+{
+    return GetVideomemoryUsage() != 0xFFFFFFFF;
+}
+
+int CHALImplementationATIADL::IsGpuUsageReportingSupported()
+{
+    if (!m_pWrapper)
+        return 0;
+    if (m_pWrapper->GetUnifiedActivityMonitoring())
+        return GetGpuUsage() != 0xFFFFFFFF;
+    CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+    return m_pWrapper->IsActivityReportingSupported();
+}
+
+int CHALImplementationATIADL::IsFbUsageReportingSupported()
+{
+    return GetFbUsage() != 0xFFFFFFFF;
+}
+
+DWORD CHALImplementationATIADL::GetFbUsage()
+{
+    if (!m_pWrapper)
+        return 0xFFFFFFFF;
+    CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+    return m_pWrapper->GetFbUsage();
+}
+
+int CHALImplementationATIADL::IsVidUsageReportingSupported()
+{
+    return GetVidUsage() != 0xFFFFFFFF;
+}
+
+DWORD CHALImplementationATIADL::GetVidUsage()
+{
+    return 0xFFFFFFFF;
+}
+
+int CHALImplementationATIADL::IsBusUsageReportingSupported()
+{
+    return GetBusUsage() != 0xFFFFFFFF;
+}
+
+DWORD CHALImplementationATIADL::GetBusUsage()
+{
+    return 0xFFFFFFFF;
+}
+
+int CHALImplementationATIADL::IsUnifiedActivityMonitoring()
+{
+    return m_pWrapper ? m_pWrapper->GetUnifiedActivityMonitoring() : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Identity and location
+
+int CHALImplementationATIADL::IsAccessible()
+{
+    if (!m_pWrapper)
+        return 0;
+    CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+    return m_pWrapper->IsAccessible();
+}
+
+CString CHALImplementationATIADL::GetRegistryKey()
+{
+    if (!m_pWrapper)
+        return CHALImplementation::GetRegistryKey();
+    CString strKey;
+    {
+        CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+        strKey = m_pWrapper->GetRegistryKey();
+    }
+    if (strKey.IsEmpty())
+        return CHALImplementation::GetRegistryKey();
+    return strKey;
+}
+
+int CHALImplementationATIADL::GetLocation(BYTE* pBus, BYTE* pDevice, BYTE* pFunction)
+{
+    if (!m_pWrapper)
+        return CHALImplementation::GetLocation(pBus, pDevice, pFunction);
+    m_pWrapper->GetGpuLocation(m_dwGpu, pBus, pDevice, pFunction);
+    return 1;
+}
+
+int CHALImplementationATIADL::IsEmulated()
+{
+    if (!m_pWrapper)
+        return 0;
+    CATIADLEmulator* pEmulator = m_pWrapper->GetEmulator();
+    return (pEmulator && pEmulator->IsInitialized()) ? 1 : 0;
+}
+
+DWORD CHALImplementationATIADL::GetDevice(CDisplayDeviceManager* pDisplayDeviceManager)
+{
+    if (!m_pWrapper || !pDisplayDeviceManager)
+        return 0xFFFFFFFF;
+    BYTE bBus = 0, bDevice = 0, bFunction = 0;
+    m_pWrapper->GetGpuLocation(m_dwGpu, &bBus, &bDevice, &bFunction);
+    return pDisplayDeviceManager->FindDeviceByLocation(bBus, bDevice, bFunction);
+}
+
+CString CHALImplementationATIADL::GetHardwareString(int bLocation)
+{
+    CString strBase = CHALImplementation::GetHardwareString(bLocation);
+    if (!strBase.IsEmpty() || !m_pWrapper)
+        return strBase;
+
+    DWORD dwId = 0, dwSubsystem = 0, dwRevision = 0;
+    {
+        CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+        if (!m_pWrapper->GetPCIIdentifiers(&dwId, &dwSubsystem, &dwRevision))
+            return strBase;
+    }
+    CString strResult;
+    strResult.Format("VEN_%04X&DEV_%04X&SUBSYS_%08X&REV_%02X", (unsigned)(dwId & 0xFFFF), (unsigned)(dwId >> 16),
+                     (unsigned)dwSubsystem, (unsigned)dwRevision);
+    if (bLocation)
+    {
+        BYTE bBus = 0, bDevice = 0, bFunction = 0;
+        m_pWrapper->GetGpuLocation(m_dwGpu, &bBus, &bDevice, &bFunction);
+        strResult.AppendFormat("&BUS_%d&DEV_%d&FN_%d", (int)bBus, (int)bDevice, (int)bFunction);
+    }
+    return strResult;
+}
+
+int CHALImplementationATIADL::IsSimilarGpu(CHALImplementation* pImplementation)
+{
+    CHALImplementationATIADL* pOther = dynamic_cast<CHALImplementationATIADL*>(pImplementation);
+    if (!m_pWrapper || !pOther)
+        return 0;
+    CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+    return m_pWrapper->IsSimilarGpu(pOther->GetGpu());
+}
+
+DWORD CHALImplementationATIADL::GetGpuHandle()
+{
+    if (!m_pWrapper)
+        return 0;
+    CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+    return m_pWrapper->GetGpuHandle();
+}
+
+int CHALImplementationATIADL::IsFiji()
+{
+    if (!m_pHwInterface)
+        return 0;
+    return CString(m_pHwInterface->GetCoreFamilyAliasStr().GetText()).CompareNoCase("Fiji") == 0;
+}
+
+int CHALImplementationATIADL::IsVoltageControlViaSMC()
+{
+    if (!m_pVRMImplementationVDDC || m_pVRMImplementationVDDC->GetName().CompareNoCase("Generic") != 0)
+        return 0;
+    CHALVRMImplementationGeneric* pGeneric = dynamic_cast<CHALVRMImplementationGeneric*>(m_pVRMImplementationVDDC);
+    return pGeneric && pGeneric->GetLevel() == 2;
+}
+
+// ---------------------------------------------------------------------------------------
+// Multi-GPU mode
+
+DWORD CHALImplementationATIADL::GetMultiGpuMode()
 {
     return 0;
 }
 
-int CHALImplementationATIADL::GetFanSpeedRPM(int /*nFan*/, DWORD* /*pdwRPM*/)
+CString CHALImplementationATIADL::GetMultiGpuModeStr()
+{
+    return "";
+}
+
+CString CHALImplementationATIADL::GetMultiGpuModeName()
+{
+    return "Crossfire";
+}
+
+// ---------------------------------------------------------------------------------------
+// Strings
+
+CString CHALImplementationATIADL::GetDeviceStr()
+{
+    if (!m_pWrapper)
+        return CHALImplementation::GetDeviceStr();
+    CString strName;
+    {
+        CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+        strName = m_pWrapper->GetAdapterName();
+    }
+    if (strName.IsEmpty())
+        return CHALImplementation::GetDeviceStr();
+    return strName;
+}
+
+CString CHALImplementationATIADL::GetDriverStr(int nArg)
+{
+    CString strBase = CHALImplementation::GetDriverStr(nArg);
+    if (!m_pWrapper)
+        return strBase;
+
+    CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+    CString strEdition = m_pWrapper->GetEdition("");
+    CString strVersion = m_pWrapper->GetVersionStr("");
+
+    CString strText;
+    if (!strVersion.IsEmpty())
+        strText.Format("%s %s", (const char*)strEdition, (const char*)strVersion);
+    else if (m_pHwInterface)
+    {
+        CString strKey = m_pHwInterface->DDM_GetAdapterDeviceKey();
+        if (strKey.IsEmpty())
+            strKey = m_pHwInterface->DDM_GetDriverKey();
+        strText.Format("%s %s", (const char*)m_pWrapper->GetEdition(strKey), (const char*)m_pWrapper->GetVersionStr(strKey));
+    }
+    else
+        return strBase;
+
+    if (nArg)
+        return strText;
+    if (strBase.IsEmpty())
+        return strText;
+    return strBase + ", " + strText;
+}
+
+CString CHALImplementationATIADL::GetVBIOSVersionStr()
+{
+    if (!m_pWrapper)
+        return "";
+    CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+    char szVersion[256] = {0};
+    if (!m_pWrapper->GetVbiosVersionString(szVersion))
+        return "";
+    return szVersion;
+}
+
+// ---------------------------------------------------------------------------------------
+// I2C
+
+BYTE CHALImplementationATIADL::I2CMapBus(BYTE bBus)
+{
+    if (bBus == 4)
+        return 6;
+    if (bBus == 6)
+        return 4;
+    return bBus;
+}
+
+int CHALImplementationATIADL::I2CRead(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE* pBuffer, DWORD dwLength)
+{
+    if (m_bLowLevelI2CAccess && m_pHwInterface)
+        return m_pHwInterface->I2CRead(bAddress, bRegister, pBuffer, dwLength, m_pHwInterface->I2CGetReadSpeed(),
+                                       bBus);
+    if (!m_pWrapper)
+        return 0;
+    CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+    CATII2CMutex mutex;
+    return m_pWrapper->I2CRead(I2CMapBus(bBus), bAddress, bRegister, pBuffer, dwLength);
+}
+
+int CHALImplementationATIADL::I2CWrite(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE* pBuffer, DWORD dwLength)
+{
+    if (m_bLowLevelI2CAccess && m_pHwInterface)
+        return m_pHwInterface->I2CWrite(bAddress, bRegister, pBuffer, dwLength, m_pHwInterface->I2CGetReadSpeed(),
+                                        bBus);
+    if (!m_pWrapper)
+        return 0;
+    CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+    CATII2CMutex mutex;
+    return m_pWrapper->I2CWrite(I2CMapBus(bBus), bAddress, bRegister, pBuffer, dwLength);
+}
+
+int CHALImplementationATIADL::I2CWriteAndRead(BYTE /*bBus*/, BYTE /*bAddress*/, BYTE* /*pOut*/, DWORD /*dwOutLength*/,
+                                              BYTE* /*pIn*/, DWORD /*dwInLength*/)
 {
     return 0;
 }
 
-int CHALImplementationATIADL::GetVoltageFrequencyCurve(VOLTAGE_FREQUENCY_CURVE_DESC* /*pDesc*/)
+DWORD CHALImplementationATIADL::I2CGetBusNum()
+{
+    if (m_bLowLevelI2CAccess && m_pHwInterface)
+        return m_pHwInterface->I2CGetBusNum();
+    if (!m_pWrapper)
+        return 0;
+    CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);
+    return m_pWrapper->I2CGetBusNum();
+}
+
+// ---------------------------------------------------------------------------------------
+// Timestamp
+
+void CHALImplementationATIADL::SetTimestamp(DWORD dwTimestamp)
+{
+    if (m_pWrapper)
+        m_pWrapper->SetTimestamp(dwTimestamp);
+}
+
+// ---------------------------------------------------------------------------------------
+// Constant and empty operations
+
+int CHALImplementationATIADL::IsShaderClockReportingSupported()
 {
     return 0;
 }
 
-int CHALImplementationATIADL::SetVoltageFrequencyCurve(VOLTAGE_FREQUENCY_CURVE_DESC* /*pDesc*/)
+int CHALImplementationATIADL::IsPcbTemperatureReportingSupportedImp()
+{
+    return 0;
+}
+
+int CHALImplementationATIADL::IsMemoryTemperatureReportingSupportedImp()
 {
     return 0;
 }
@@ -75,102 +474,8 @@ int CHALImplementationATIADL::IsClockTestSupported()
     return 0;
 }
 
-int CHALImplementationATIADL::TestClocks(DWORD /*dwCoreClock*/, DWORD /*dwMemoryClock*/, DWORD /*dwShaderClock*/, DWORD /*dwCount*/, DWORD /*dwDelay*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::SetClocks(DWORD /*dwCoreClock*/, DWORD /*dwMemoryClock*/, DWORD /*dwShaderClock*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::SetDefaultClocks()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsSetDefaultClocksSupported()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::SetClockLimits(DWORD /*dwCoreClock*/, DWORD /*dwMemoryClock*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::GetClockLimits(DWORD* /*pdwCoreClock*/, DWORD* /*pdwMemoryClock*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetFanCount()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::SetFanSpeed(int /*nFan*/, int /*bAuto*/, DWORD /*dwSpeed*/, int /*nFlag*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsAutoFanControlSupported(int /*nFan*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsAutoFanControlEnabled(int /*nFan*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsFanControlSupported(int /*nFan*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsFirmwareFanSpeedCurveSupported(int /*nFan*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::GetFirmwareFanSpeedCurve(int /*nFan*/, CFanSpeedCurve* /*pCurve*/, int /*nArg*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::SetFirmwareFanSpeedCurve(int /*nFan*/, CFanSpeedCurve* /*pCurve*/, int /*nArg*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsFanControlAffectedBySetClocks()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsClockControlAffectedBySetPowerLimit()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsAccessible()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsVoltageControlAppliedBySetClocks()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsVoltageControlAffectedBySetClocks()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsCoreClockControlSupported()
+int CHALImplementationATIADL::TestClocks(DWORD /*dwCoreClock*/, DWORD /*dwMemoryClock*/, DWORD /*dwShaderClock*/,
+                                         DWORD /*dwCount*/, DWORD /*dwDelay*/)
 {
     return 0;
 }
@@ -180,32 +485,12 @@ int CHALImplementationATIADL::IsShaderClockControlSupported()
     return 0;
 }
 
-int CHALImplementationATIADL::IsMemoryClockControlSupported()
-{
-    return 0;
-}
-
 float CHALImplementationATIADL::GetShaderClockRatio()
 {
     return 0.0f;
 }
 
-DWORD CHALImplementationATIADL::GetCoreClock()
-{
-    return 0;
-}
-
 DWORD CHALImplementationATIADL::GetShaderClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetMemoryClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetDefaultCoreClock()
 {
     return 0;
 }
@@ -215,85 +500,7 @@ DWORD CHALImplementationATIADL::GetDefaultShaderClock()
     return 0;
 }
 
-DWORD CHALImplementationATIADL::GetDefaultMemoryClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetCurrentCoreClock(DWORD /*dwSource*/)
-{
-    return 0;
-}
-
 DWORD CHALImplementationATIADL::GetCurrentShaderClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetCurrentMemoryClock()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetMultiGpuMode()
-{
-    return 0;
-}
-
-CString CHALImplementationATIADL::GetMultiGpuModeStr()
-{
-    return "";
-}
-
-CString CHALImplementationATIADL::GetMultiGpuModeName()
-{
-    return "";
-}
-
-int CHALImplementationATIADL::VDDC_IsVoltageControlSupported()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::VDDC_GetVoltage()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::VDDC_GetDefaultVoltage()
-{
-    return 0;
-}
-
-void CHALImplementationATIADL::VDDC_SetVoltage(DWORD /*dwVoltage*/)
-{
-}
-
-int CHALImplementationATIADL::VDDC_IsVoltageBoostControlSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::VDDC_GetVoltageBoost()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::VDDC_GetDefaultVoltageBoost()
-{
-    return 0;
-}
-
-void CHALImplementationATIADL::VDDC_SetVoltageBoost(LONG /*nVoltageBoost*/)
-{
-}
-
-int CHALImplementationATIADL::VDDC_IsVoltageReportingSupported()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::VDDC_GetCurrentVoltage()
 {
     return 0;
 }
@@ -307,134 +514,7 @@ void CHALImplementationATIADL::VDDC_RestoreDefaults()
 {
 }
 
-DWORD CHALImplementationATIADL::VDDC_GetVoltageMin()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::VDDC_GetVoltageMax()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::VDDC_GetVoltageBoostMin()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::VDDC_GetVoltageBoostMax()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsThermalLimitControlSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetThermalLimit()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetThermalLimitMin()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetThermalLimitMax()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetDefaultThermalLimit()
-{
-    return 0;
-}
-
-void CHALImplementationATIADL::SetThermalLimit(LONG /*nThermalLimit*/)
-{
-}
-
-int CHALImplementationATIADL::IsPowerLimitControlSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetPowerLimit()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetPowerLimitMin()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetPowerLimitMax()
-{
-    return 0;
-}
-
 LONG CHALImplementationATIADL::GetDefaultPowerLimit()
-{
-    return 0;
-}
-
-void CHALImplementationATIADL::SetPowerLimit(LONG /*nPowerLimit*/)
-{
-}
-
-int CHALImplementationATIADL::IsCoreClockBoostControlSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetCoreClockBoost()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetCoreClockBoostMin()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetCoreClockBoostMax()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetDefaultCoreClockBoost()
-{
-    return 0;
-}
-
-void CHALImplementationATIADL::SetClockBoost(LONG /*nCoreClockBoost*/, LONG /*nMemoryClockBoost*/)
-{
-}
-
-int CHALImplementationATIADL::IsMemoryClockBoostControlSupported()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetMemoryClockBoost()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetMemoryClockBoostMin()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetMemoryClockBoostMax()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetDefaultMemoryClockBoost()
 {
     return 0;
 }
@@ -444,17 +524,7 @@ int CHALImplementationATIADL::IsRelPowerReportingSupported()
     return 0;
 }
 
-int CHALImplementationATIADL::IsAbsPowerReportingSupported()
-{
-    return 0;
-}
-
 LONG CHALImplementationATIADL::GetCurrentRelPower()
-{
-    return 0;
-}
-
-LONG CHALImplementationATIADL::GetCurrentAbsPower()
 {
     return 0;
 }
@@ -496,103 +566,4 @@ int CHALImplementationATIADL::SetPixelClock(DWORD /*dwDisplay*/, DWORD /*dwPixel
 DWORD CHALImplementationATIADL::CalcRefreshRate(DWORD /*dwDisplay*/, DWORD /*dwPixelClock*/)
 {
     return 0;
-}
-
-int CHALImplementationATIADL::IsEmulated()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetTemperaturesCaps()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::GetTemperatures(LONG* /*pGpuTemperature*/, LONG* /*pPcbTemperature*/, LONG* /*pMemoryTemperature*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetDevice(CDisplayDeviceManager* /*pDisplayDeviceManager*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsSimilarGpu(CHALImplementation* /*pImplementation*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetGpuHandle()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsGpuUsageReportingSupported()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsFbUsageReportingSupported()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetFbUsage()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsVidUsageReportingSupported()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetVidUsage()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsBusUsageReportingSupported()
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::GetBusUsage()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsUnifiedActivityMonitoring()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::I2CRead(BYTE /*bBus*/, BYTE /*bAddress*/, BYTE /*bRegister*/, BYTE* /*pBuffer*/, DWORD /*dwLength*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::I2CWrite(BYTE /*bBus*/, BYTE /*bAddress*/, BYTE /*bRegister*/, BYTE* /*pBuffer*/, DWORD /*dwLength*/)
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::I2CWriteAndRead(BYTE /*bBus*/, BYTE /*bAddress*/, BYTE* /*pOut*/, DWORD /*dwOutLength*/, BYTE* /*pIn*/, DWORD /*dwInLength*/)
-{
-    return 0;
-}
-
-DWORD CHALImplementationATIADL::I2CGetBusNum()
-{
-    return 0;
-}
-
-int CHALImplementationATIADL::IsVideomemoryUsageReportingSupported()
-{
-    return 0;
-}
-
-void CHALImplementationATIADL::SetTimestamp(DWORD /*dwTimestamp*/)
-{
 }

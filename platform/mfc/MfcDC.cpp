@@ -144,6 +144,40 @@ COLORREF CDC::GetPixel(int x, int y) const
     return m_hDC ? ::GetPixel(m_hDC, x, y) : CLR_INVALID;
 }
 
+int CDC::SelectClipRgn(CRgn* pRgn)
+{
+    if (!m_hDC)
+        return ERROR;
+    return ::SelectClipRgn(m_hDC, pRgn ? (HRGN)pRgn->GetSafeHandle() : NULL);
+}
+
+BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
+{
+    if (!m_hDC || !lpPoints || nCount < 2)
+        return FALSE;
+    return ::Polygon(m_hDC, lpPoints, nCount);
+}
+
+CSize CDC::TabbedTextOut(int x, int y, const char* lpszString, int nCount, int nTabPositions,
+                         const int* lpnTabStopPositions, int nTabOrigin)
+{
+    if (!m_hDC || !lpszString || nCount < 0)
+        return CSize(0, 0);
+    LONG extent = ::TabbedTextOutA(m_hDC, x, y, lpszString, nCount, nTabPositions,
+                                   const_cast<int*>(lpnTabStopPositions), nTabOrigin);
+    return CSize((DWORD)extent);
+}
+
+CSize CDC::GetTabbedTextExtent(const char* lpszString, int nCount, int nTabPositions,
+                               const int* lpnTabStopPositions) const
+{
+    if (!m_hAttribDC || !lpszString || nCount < 0)
+        return CSize(0, 0);
+    DWORD extent = ::GetTabbedTextExtentA(m_hAttribDC, lpszString, nCount, nTabPositions,
+                                          const_cast<int*>(lpnTabStopPositions));
+    return CSize(extent);
+}
+
 CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->GetSafeHwnd() : NULL)
 {
     memset(&m_ps, 0, sizeof(m_ps));

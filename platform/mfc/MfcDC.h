@@ -55,6 +55,17 @@ public:
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
     COLORREF GetPixel(int x, int y) const;
 
+    // pRgn NULL removes the clip region.
+    int SelectClipRgn(CRgn* pRgn);
+    // Filled with the current brush, outlined with the current pen.
+    BOOL Polygon(const POINT* lpPoints, int nCount);
+    // Text with tab stops (nTabPositions of them at lpnTabStopPositions), tabs expanded
+    // from nTabOrigin; the extent of the text drawn or measured.
+    CSize TabbedTextOut(int x, int y, const char* lpszString, int nCount, int nTabPositions,
+                        const int* lpnTabStopPositions, int nTabOrigin);
+    CSize GetTabbedTextExtent(const char* lpszString, int nCount, int nTabPositions,
+                              const int* lpnTabStopPositions) const;
+
     HDC m_hDC;
     HDC m_hAttribDC;
 

@@ -1,7 +1,11 @@
 #include "MfcWnd.h"
 
+#include <stdio.h>
 #include <string.h>
 #include <windowsx.h>
+
+#include <list>
+#include <string>
 
 namespace
 {
@@ -75,6 +79,37 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
                                   rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                                   hParent, hMenu, hInstance, this);
     return hWnd != NULL && m_hWnd == hWnd;
+}
+
+const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
+    // The names handed out so far; list nodes keep their place, so the names stay valid.
+    static std::list<std::string> s_names;
+    char szName[96];
+    snprintf(szName, sizeof(szName), "%s:%X:%p:%p:%p", kDefaultClassName, nClassStyle, (void*)hCursor,
+             (void*)hbrBackground, (void*)hIcon);
+    for (const std::string& name : s_names)
+    {
+        if (name == szName)
+            return name.c_str();
+    }
+    HINSTANCE hInstance = CodeModule();
+    WNDCLASSA wc;
+    if (!::GetClassInfoA(hInstance, szName, &wc))
+    {
+        memset(&wc, 0, sizeof(wc));
+        wc.style = nClassStyle;
+        wc.lpfnWndProc = CWnd::StdWndProc;
+        wc.hInstance = hInstance;
+        wc.hCursor = hCursor;
+        wc.hbrBackground = hbrBackground;
+        wc.hIcon = hIcon;
+        wc.lpszClassName = szName;
+        if (!::RegisterClassA(&wc))
+            return NULL;
+    }
+    s_names.push_back(szName);
+    return s_names.back().c_str();
 }
 
 BOOL CWnd::Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,

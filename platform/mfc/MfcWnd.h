@@ -98,8 +98,16 @@ protected:
     virtual void OnCaptureChanged(CWnd* pWnd);
 
 private:
+    friend const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon);
+
     static LRESULT CALLBACK StdWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     // The message being handled, for Default().
     MSG m_currentMsg;
 };
+
+// Registers, once per set of arguments, a window class of this subset's window procedure
+// with the given class styles, cursor, background brush and icon, and answers its name
+// (valid for the life of the process) for CWnd::CreateEx; NULL when it cannot be registered.
+const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = NULL, HBRUSH hbrBackground = NULL,
+                                HICON hIcon = NULL);

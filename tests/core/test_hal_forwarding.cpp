@@ -395,7 +395,8 @@ TEST(HalForwardingSpecial, UnofficialOverclockingNeedsTheAmdWrapper)
     CRecordingHost host;
     EXPECT_EQ(0, host.IsUnofficialOverclockingSupported());
     host.m_pATIADLWrapper = new CTestHostATIADLWrapper;
-    EXPECT_EQ(0, host.IsUnofficialOverclockingSupported());
+    // The wrapper's answer: a wrapper that has not run Init counts as supported.
+    EXPECT_EQ(1, host.IsUnofficialOverclockingSupported());
 }
 
 TEST(HalGpuList, WholeListMembersWithoutGpus)

@@ -89,3 +89,21 @@ typedef LONG(__cdecl* PFN_ATIDL_GET_MVPU_STATUS)(DWORD dwDisplayIndex, ATIDL_MVP
                                                  ATIDL_PCI_LOCATION* pLocation);
 typedef LONG(__cdecl* PFN_ATIDL_WRITE_AND_READ_I2C_EX)(DWORD dwDisplayIndex, ATI_I2C* pI2C,
                                                        ATIDL_PCI_LOCATION* pLocation);
+
+// The location record of "Ati_ExtEscapeExA": names the GPU that a private driver escape
+// addresses.
+typedef struct ATI_ESCAPE_LOCATION
+{
+    DWORD dwSize;     // sizeof(ATI_ESCAPE_LOCATION)
+    DWORD dwVersion;  // 1
+    ATIDL_PCI_LOCATION* pLocation;
+    BYTE reserved[16];
+} ATI_ESCAPE_LOCATION;
+
+static_assert(sizeof(ATI_ESCAPE_LOCATION) == 28, "escape location record");
+
+// Private driver escapes: the raw driver result (0 = success for most escapes).
+typedef int(__cdecl* PFN_ATI_EXT_ESCAPE_A)(const char* pszDevice, int cbInput, const void* pInput, int cbOutput,
+                                           void* pOutput);
+typedef int(__cdecl* PFN_ATI_EXT_ESCAPE_EX_A)(const char* pszDevice, int cbInput, const void* pInput, int cbOutput,
+                                              void* pOutput, ATI_ESCAPE_LOCATION* pLocation);

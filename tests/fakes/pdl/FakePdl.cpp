@@ -36,6 +36,8 @@ struct FAKE_STATE
     DWORD cbI2CReadData;
     int bHasI2CCall;
     FAKEPDL_I2C_CALL lastI2C;
+    PFN_FAKEPDL_ESCAPE_HANDLER pfnEscapeHandler;
+    void* pEscapeContext;
 };
 
 FAKE_STATE g_state;
@@ -106,6 +108,30 @@ FAKEPDL_EXPORT LONG __cdecl ATIDL_WriteAndReadI2CEx(DWORD dwDisplayIndex, ATI_I2
         memcpy(pI2C->pData, g_state.i2cReadData, cbRead);
     }
     return g_state.nI2CStatus;
+}
+
+FAKEPDL_EXPORT int __cdecl Ati_ExtEscapeA(const char* pszDevice, int cbInput, const void* pInput, int cbOutput,
+                                          void* pOutput)
+{
+    g_state.calls[FAKEPDL_EP_EXT_ESCAPE_A]++;
+    if (!g_state.pfnEscapeHandler)
+        return -1;
+    return g_state.pfnEscapeHandler(g_state.pEscapeContext, pszDevice, cbInput, pInput, cbOutput, pOutput, nullptr);
+}
+
+FAKEPDL_EXPORT int __cdecl Ati_ExtEscapeExA(const char* pszDevice, int cbInput, const void* pInput, int cbOutput,
+                                            void* pOutput, ATI_ESCAPE_LOCATION* pLocation)
+{
+    g_state.calls[FAKEPDL_EP_EXT_ESCAPE_EX_A]++;
+    if (!g_state.pfnEscapeHandler)
+        return -1;
+    return g_state.pfnEscapeHandler(g_state.pEscapeContext, pszDevice, cbInput, pInput, cbOutput, pOutput, pLocation);
+}
+
+FAKEPDL_EXPORT void FakePdl_SetEscapeHandler(PFN_FAKEPDL_ESCAPE_HANDLER pfnHandler, void* pContext)
+{
+    g_state.pfnEscapeHandler = pfnHandler;
+    g_state.pEscapeContext = pContext;
 }
 
 FAKEPDL_EXPORT void FakePdl_Reset()

@@ -65,6 +65,10 @@ public:
     {
         return Call<PFN_FAKEPDL_GET_LAST_RECORD_SIZE>("FakePdl_GetLastRecordSize", dwEntryPoint);
     }
+    void SetEscapeHandler(PFN_FAKEPDL_ESCAPE_HANDLER pfnHandler, void* pContext)
+    {
+        Call<PFN_FAKEPDL_SET_ESCAPE_HANDLER>("FakePdl_SetEscapeHandler", pfnHandler, pContext);
+    }
     void* GetLastMVPULocation() { return Call<PFN_FAKEPDL_GET_LAST_MVPU_LOCATION>("FakePdl_GetLastMVPULocation"); }
 
 private:

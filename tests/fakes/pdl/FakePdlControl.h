@@ -6,7 +6,9 @@
 // status and id (an unscripted index fails), EnumPhysicalAdapters answers the scripted
 // records in order and fails past the last one, GetMVPUStatus answers the scripted
 // status record. WriteAndReadI2CEx logs each call, copies the scripted read data into a
-// read's buffer and answers the scripted status.
+// read's buffer and answers the scripted status. Ati_ExtEscapeA and Ati_ExtEscapeExA
+// (the driver's private escapes) are answered by the test's escape handler (-1 without
+// one); Ati_ExtEscapeA passes a NULL location.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +25,8 @@ enum FAKEPDL_ENTRY_POINT
     FAKEPDL_EP_ENUM_PHYSICAL_ADAPTERS,
     FAKEPDL_EP_GET_MVPU_STATUS,
     FAKEPDL_EP_WRITE_AND_READ_I2C_EX,
+    FAKEPDL_EP_EXT_ESCAPE_A,
+    FAKEPDL_EP_EXT_ESCAPE_EX_A,
     FAKEPDL_EP_COUNT
 };
 
@@ -46,3 +50,8 @@ typedef int (*PFN_FAKEPDL_GET_LAST_I2C_CALL)(FAKEPDL_I2C_CALL* pCall);
 // the location pointer passed to GetMVPUStatus.
 typedef DWORD (*PFN_FAKEPDL_GET_LAST_RECORD_SIZE)(DWORD dwEntryPoint);
 typedef void* (*PFN_FAKEPDL_GET_LAST_MVPU_LOCATION)();
+
+// A test's answer to a private escape: the raw driver result.
+typedef int (*PFN_FAKEPDL_ESCAPE_HANDLER)(void* pContext, const char* pszDevice, int cbInput, const void* pInput,
+                                          int cbOutput, void* pOutput, const ATI_ESCAPE_LOCATION* pLocation);
+typedef void (*PFN_FAKEPDL_SET_ESCAPE_HANDLER)(PFN_FAKEPDL_ESCAPE_HANDLER pfnHandler, void* pContext);

@@ -1,0 +1,1331 @@
+// CATIADLWrapper: performance levels, absolute clocks, clock offsets, core voltage and its
+// offset, current clocks and activity, for Overdrive 5, 6, N (plain and X2) and 8, and the
+// private driver escapes of unofficial overclocking.
+//
+// Driver units: Overdrive 5, 6 and N clocks in 10 kHz, Overdrive 8 and sensor log clocks
+// in MHz; voltages in mV except the Overdrive 6 voltage offset (1/1000 mV).
+#include "ATIADLWrapper.h"
+
+#include <string.h>
+
+#include <vector>
+
+#include "ATIADLSettingLists.h"
+#include "CatalystInterface.h"
+#include "VeltraOSVersion.h"
+
+namespace
+{
+// Overdrive 8 settings and capability bits beyond ATIADLSettingLists.h: the third point of
+// the graphics clock curve (the core clock and voltage with a curve), the last curve
+// setting and the memory clock maximum.
+const int kOD8GfxCurveFirst = ATIADL_OD8_GFXCLK_FREQ1;
+const int kOD8GfxCurveLast = 7;
+const int kOD8GfxCurveFreq3 = 6;
+const int kOD8GfxCurveVoltage3 = 7;
+const int kOD8MemClockMax = 8;
+const DWORD kOD8CapsMemClockMax = 0x4;
+
+// Overdrive 6 state types (the default and the custom performance state to read, the
+// performance state to write) and capability bit.
+const int kOD6StateDefault = 1;
+const int kOD6StateCurrent = 4;
+const int kOD6SetStatePerformance = 1;
+const int kOD6CapsActivity = 0x4;
+
+// The most performance levels a driver count is believed for; larger counts read as none.
+const int kMaxPerfLevels = 256;
+
+// A driver level count: 0 when negative or beyond kMaxPerfLevels.
+DWORD BoundLevels(int nLevels)
+{
+    return nLevels > 0 && nLevels <= kMaxPerfLevels ? (DWORD)nLevels : 0;
+}
+
+// A zeroed, suitably aligned buffer of cb bytes for a variable-length ADL record.
+class CRecordBuffer
+{
+public:
+    explicit CRecordBuffer(size_t cb) : m_words((cb + sizeof(int) - 1) / sizeof(int), 0) {}
+    template <class T>
+    T* As()
+    {
+        return reinterpret_cast<T*>(m_words.data());
+    }
+
+private:
+    std::vector<int> m_words;
+};
+
+// Overdrive 5 performance levels of dwLevels levels.
+class COD5Levels : public CRecordBuffer
+{
+public:
+    explicit COD5Levels(DWORD dwLevels) : CRecordBuffer((dwLevels - 1) * 12 + 20)
+    {
+        Get()->iSize = (int)((dwLevels - 1) * 12 + 20);
+    }
+    ADLODPerformanceLevels* Get() { return As<ADLODPerformanceLevels>(); }
+};
+
+// Overdrive 6 state of dwLevels levels.
+class COD6State : public CRecordBuffer
+{
+public:
+    explicit COD6State(DWORD dwLevels) : CRecordBuffer((dwLevels - 1) * 8 + 20)
+    {
+        Get()->iNumberOfPerformanceLevels = (int)dwLevels;
+    }
+    ADLOD6StateInfo* Get() { return As<ADLOD6StateInfo>(); }
+};
+
+// Overdrive N performance levels (plain form) of dwLevels levels.
+class CODNLevels : public CRecordBuffer
+{
+public:
+    CODNLevels(DWORD dwLevels, int nMode) : CRecordBuffer((dwLevels + 1) * 12)
+    {
+        Get()->iSize = (int)((dwLevels + 1) * 12);
+        Get()->iMode = nMode;
+        Get()->iNumberOfPerformanceLevels = (int)dwLevels;
+    }
+    ADLODNPerformanceLevels* Get() { return As<ADLODNPerformanceLevels>(); }
+};
+
+// Overdrive N performance levels (X2 form) of dwLevels levels.
+class CODNLevelsX2 : public CRecordBuffer
+{
+public:
+    CODNLevelsX2(DWORD dwLevels, int nMode) : CRecordBuffer((dwLevels - 1) * 16 + 28)
+    {
+        Get()->iSize = (int)((dwLevels - 1) * 16 + 28);
+        Get()->iMode = nMode;
+        Get()->iNumberOfPerformanceLevels = (int)dwLevels;
+    }
+    ADLODNPerformanceLevelsX2* Get() { return As<ADLODNPerformanceLevelsX2>(); }
+};
+
+void SetIf(DWORD* p, DWORD dwValue)
+{
+    if (p)
+        *p = dwValue;
+}
+
+void SetIf(LONG* p, LONG nValue)
+{
+    if (p)
+        *p = nValue;
+}
+
+// The smallest whole multiple of nStep (> 0) at or above nValue.
+long long CeilToStep(long long nValue, long long nStep)
+{
+    long long nQuotient = nValue / nStep;
+    if (nValue % nStep != 0 && nValue > 0)
+        nQuotient++;
+    return nQuotient * nStep;
+}
+
+// The settable value at or above dwValue within an ADL range {min, max, step}; 0 when a
+// field is 0 (no range).
+DWORD ClosestInRange(DWORD dwValue, int nMin, int nMax, int nStep)
+{
+    if (nMin == 0 || nMax == 0 || nStep <= 0)
+        return 0;
+    long long nValue = dwValue;
+    if (nValue < nMin)
+        return (DWORD)nMin;
+    if (nValue > nMax)
+        return (DWORD)nMax;
+    return (DWORD)(nMin + CeilToStep(nValue - nMin, nStep));
+}
+
+int Clamp(int nValue, int nMin, int nMax)
+{
+    if (nValue < nMin)
+        return nMin;
+    if (nValue > nMax)
+        return nMax;
+    return nValue;
+}
+}  // namespace
+
+// The Overdrive road of the selected adapter.
+enum ATIADL_CLOCK_ROAD
+{
+    ATIADL_ROAD_OD5,
+    ATIADL_ROAD_OD6,
+    ATIADL_ROAD_ODN,
+    ATIADL_ROAD_ODN_X2,
+    ATIADL_ROAD_OD8
+};
+
+static ATIADL_CLOCK_ROAD ClockRoad(int nVersion, int bCapsValid, int bCapsX2Valid, int bClockControlX2)
+{
+    if (nVersion >= 8)
+        return ATIADL_ROAD_OD8;
+    if (nVersion == 7)
+    {
+        if (bCapsX2Valid && bClockControlX2)
+            return ATIADL_ROAD_ODN_X2;
+        if (bCapsValid)
+            return ATIADL_ROAD_ODN;
+        return ATIADL_ROAD_OD6;  // Overdrive N without capabilities
+    }
+    if (nVersion == 6)
+        return ATIADL_ROAD_OD6;
+    return ATIADL_ROAD_OD5;
+}
+
+// ---- cached Overdrive 8 settings ----
+
+// The selected adapter's cached X2 entry of a setting; all zero when the driver listed none.
+static ADLOD8SingleInitSetting CachedOD8Setting(const ADLOD8SingleInitSetting* pList, DWORD dwCount, int nSetting)
+{
+    ADLOD8SingleInitSetting setting;
+    memset(&setting, 0, sizeof(setting));
+    if (const ADLOD8SingleInitSetting* pFound = FindOD8CachedSetting(pList, dwCount, nSetting))
+        setting = *pFound;
+    return setting;
+}
+
+#define OD8_CACHED(setting) \
+    CachedOD8Setting(m_od8X2Settings[GetSelectedAdapter()], m_dwOD8X2Count[GetSelectedAdapter()], (setting))
+#define OD8_CAPS() (m_dwOD8X2Caps[GetSelectedAdapter()])
+#define ADAPTER_INDEX() (m_adapterInfo[GetSelectedAdapter()].iAdapterIndex)
+
+// -------------------------------------------------------------------------------------
+// Performance levels and absolute clocks
+// -------------------------------------------------------------------------------------
+
+DWORD CATIADLWrapper::GetPerfLevelsNum()
+{
+    DWORD dwAdapter = GetSelectedAdapter();
+    int nVersion = GetOverdriveVersion();
+    if (nVersion >= 8)
+        return 3;
+    if (nVersion == 7)
+    {
+        if (m_bODNCapsX2Valid[dwAdapter])
+            return BoundLevels(m_odnCapsX2[dwAdapter].iMaximumNumberOfPerformanceLevels);
+        if (m_bODNCapsValid[dwAdapter])
+            return BoundLevels(m_odnCaps[dwAdapter].iMaximumNumberOfPerformanceLevels);
+        return 0;
+    }
+    if (nVersion == 6)
+    {
+        ADLOD6Capabilities caps;
+        memset(&caps, 0, sizeof(caps));
+        if (m_interface.ADL_Overdrive6_Capabilities_Get(ADAPTER_INDEX(), &caps) != ADL_OK)
+            return 0;
+        return BoundLevels(caps.iNumberOfPerformanceLevels);
+    }
+    ADLODParameters params;
+    memset(&params, 0, sizeof(params));
+    params.iSize = sizeof(params);
+    if (m_interface.ADL_Overdrive5_ODParameters_Get(ADAPTER_INDEX(), &params) != ADL_OK)
+        return 0;
+    return BoundLevels(params.iNumberOfPerformanceLevels);
+}
+
+LONG CATIADLWrapper::ODN_FindPerfLevel(ADLODNPerformanceLevels* pLevels, LONG nLevel)
+{
+    if (!pLevels || nLevel < 0)
+        return -1;
+    if (nLevel >= pLevels->iNumberOfPerformanceLevels)
+        nLevel = pLevels->iNumberOfPerformanceLevels - 1;
+    for (LONG i = nLevel; i >= 0; i--)
+    {
+        if (pLevels->aLevels[i].iClock)
+            return i;
+    }
+    return -1;
+}
+
+LONG CATIADLWrapper::ODN_FindPerfLevelX2(ADLODNPerformanceLevelsX2* pLevels, LONG nLevel)
+{
+    if (!pLevels || nLevel < 0)
+        return -1;
+    if (nLevel >= pLevels->iNumberOfPerformanceLevels)
+        nLevel = pLevels->iNumberOfPerformanceLevels - 1;
+    for (LONG i = nLevel; i >= 0; i--)
+    {
+        if (pLevels->aLevels[i].iClock)
+            return i;
+    }
+    return -1;
+}
+
+void CATIADLWrapper::ODN_CorrectPerfLevelEnabledX2(ADLODNPerformanceLevelsX2* pLevels)
+{
+    if (!pLevels)
+        return;
+    DWORD dwLevels = BoundLevels(m_odnCapsX2[GetSelectedAdapter()].iMaximumNumberOfPerformanceLevels);
+    // Never beyond the levels the record holds.
+    DWORD dwHeld = pLevels->iNumberOfPerformanceLevels > 0 ? (DWORD)pLevels->iNumberOfPerformanceLevels : 0;
+    if (dwLevels > dwHeld)
+        dwLevels = dwHeld;
+    for (DWORD i = 0; i < dwLevels; i++)
+    {
+        if (pLevels->aLevels[i].iEnabled > 0)
+            pLevels->aLevels[i].iEnabled = 1;
+    }
+}
+
+void CATIADLWrapper::ODN_PrecachePerformanceStatus()
+{
+}
+
+int CATIADLWrapper::GetPerfClocks(DWORD dwLevel, DWORD* pCoreClock, DWORD* pMemoryClock, DWORD* pVoltage,
+                                  int bDefaults)
+{
+    if (m_bUnofficialOverclockingEnabled)
+    {
+        if (GetAccessibility() != 1 || bDefaults)
+            return 0;
+        CCatalystInterface* pCatalyst = AllocateCatalystInterface();
+        DWORD dwEngine = 0;
+        DWORD dwMemory = 0;
+        int nResult = pCatalyst->GetPerfClocks(&dwEngine, &dwMemory);
+        if (nResult)
+        {
+            SetIf(pCoreClock, dwEngine);
+            SetIf(pMemoryClock, dwMemory);
+        }
+        delete pCatalyst;
+        if (!pVoltage)
+            return nResult;
+        // The voltage still comes from the display library.
+        pCoreClock = NULL;
+        pMemoryClock = NULL;
+    }
+
+    DWORD dwLevels = GetPerfLevelsNum();
+    if (!dwLevels)
+        return 0;
+    DWORD dwUsed = dwLevel < dwLevels ? dwLevel : dwLevels - 1;
+    DWORD dwAdapter = GetSelectedAdapter();
+    int nAdapterIndex = ADAPTER_INDEX();
+
+    switch (ClockRoad(GetOverdriveVersion(), m_bODNCapsValid[dwAdapter], m_bODNCapsX2Valid[dwAdapter],
+                      m_bODNClockControlX2[dwAdapter]))
+    {
+    case ATIADL_ROAD_OD8:
+    {
+        DWORD dwCaps = OD8_CAPS();
+        CATIADLOD8CurrentSettings current;
+        if (!bDefaults && !current.Read(m_interface, m_hADL2Context, nAdapterIndex))
+            return 0;
+        auto value = [&](int nSetting) -> int {
+            return bDefaults ? OD8_CACHED(nSetting).defaultValue : current.Get(nSetting);
+        };
+        if (dwCaps & ATIADL_OD8_CAPS_GFXCLK_CURVE)
+            SetIf(pCoreClock, (DWORD)value(kOD8GfxCurveFreq3) * 1000);
+        else if ((dwCaps & ATIADL_OD8_CAPS_GFXCLK_LIMITS) && !OD8_IsCoreClockBoostControlSupported())
+            SetIf(pCoreClock, (DWORD)value(ATIADL_OD8_GFXCLK_FMAX) * 1000);
+        if (dwCaps & kOD8CapsMemClockMax)
+            SetIf(pMemoryClock, (DWORD)value(kOD8MemClockMax) * 1000);
+        if (dwCaps & ATIADL_OD8_CAPS_GFXCLK_CURVE)
+            SetIf(pVoltage, (DWORD)value(kOD8GfxCurveVoltage3));
+        else if ((dwCaps & ATIADL_OD8_CAPS_VOLTAGE_OFFSET) && !OD8_IsVoltageBoostControlSupported())
+            SetIf(pVoltage, (DWORD)value(ATIADL_OD8_VOLTAGE_OFFSET));
+        return 1;
+    }
+    case ATIADL_ROAD_ODN_X2:
+    {
+        int nMode = bDefaults ? ADL_ODN_MODE_DEFAULT : ADL_ODN_MODE_CURRENT;
+        CODNLevelsX2 system(dwLevels, nMode);
+        if (m_interface.ADL2_OverdriveN_SystemClocksX2_Get(m_hADL2Context, nAdapterIndex, system.Get()) != ADL_OK)
+            return 0;
+        LONG n = ODN_FindPerfLevelX2(system.Get(), (LONG)dwUsed);
+        if (n >= 0)
+        {
+            SetIf(pCoreClock, (DWORD)system.Get()->aLevels[n].iClock * 10);
+            SetIf(pVoltage, (DWORD)system.Get()->aLevels[n].iVddc);
+        }
+        CODNLevelsX2 memory(dwLevels, nMode);
+        if (m_interface.ADL2_OverdriveN_MemoryClocksX2_Get(m_hADL2Context, nAdapterIndex, memory.Get()) == ADL_OK)
+        {
+            n = ODN_FindPerfLevelX2(memory.Get(), (LONG)dwUsed);
+            if (n >= 0)
+                SetIf(pMemoryClock, (DWORD)memory.Get()->aLevels[n].iClock * 10);
+        }
+        return 1;
+    }
+    case ATIADL_ROAD_ODN:
+    {
+        int nMode = bDefaults ? ADL_ODN_MODE_DEFAULT : ADL_ODN_MODE_CURRENT;
+        CODNLevels system(dwLevels, nMode);
+        if (m_interface.ADL2_OverdriveN_SystemClocks_Get(m_hADL2Context, nAdapterIndex, system.Get()) != ADL_OK)
+            return 0;
+        LONG n = ODN_FindPerfLevel(system.Get(), (LONG)dwUsed);
+        if (n >= 0)
+        {
+            SetIf(pCoreClock, (DWORD)system.Get()->aLevels[n].iClock * 10);
+            SetIf(pVoltage, (DWORD)system.Get()->aLevels[n].iVddc);
+        }
+        CODNLevels memory(dwLevels, nMode);
+        if (m_interface.ADL2_OverdriveN_MemoryClocks_Get(m_hADL2Context, nAdapterIndex, memory.Get()) == ADL_OK)
+        {
+            n = ODN_FindPerfLevel(memory.Get(), (LONG)dwUsed);
+            if (n >= 0)
+                SetIf(pMemoryClock, (DWORD)memory.Get()->aLevels[n].iClock * 10);
+        }
+        return 1;
+    }
+    case ATIADL_ROAD_OD5:
+    {
+        COD5Levels levels(dwLevels);
+        if (m_interface.ADL_Overdrive5_ODPerformanceLevels_Get(nAdapterIndex, bDefaults ? 1 : 0, levels.Get()) !=
+            ADL_OK)
+            return 0;
+        const ADLODPerformanceLevel& level = levels.Get()->aLevels[dwUsed];
+        SetIf(pCoreClock, (DWORD)level.iEngineClock * 10);
+        SetIf(pMemoryClock, (DWORD)level.iMemoryClock * 10);
+        SetIf(pVoltage, (DWORD)level.iVddc);
+        return 1;
+    }
+    case ATIADL_ROAD_OD6:
+    {
+        COD6State state(dwLevels);
+        if (m_interface.ADL_Overdrive6_StateInfo_Get(nAdapterIndex, bDefaults ? kOD6StateDefault : kOD6StateCurrent,
+                                                     state.Get()) != ADL_OK)
+            return 0;
+        const ADLOD6PerformanceLevel& level = state.Get()->aLevels[dwUsed];
+        SetIf(pCoreClock, (DWORD)level.iEngineClock * 10);
+        SetIf(pMemoryClock, (DWORD)level.iMemoryClock * 10);
+        SetIf(pVoltage, (DWORD)0);
+        return 1;
+    }
+    }
+    return 0;
+}
+
+int CATIADLWrapper::GetPerfClocksRange(DWORD /*dwLevel*/, DWORD* pCoreClockMin, DWORD* pCoreClockMax,
+                                       DWORD* pMemoryClockMin, DWORD* pMemoryClockMax, DWORD* pVoltageMin,
+                                       DWORD* pVoltageMax)
+{
+    DWORD dwAdapter = GetSelectedAdapter();
+    int nVersion = GetOverdriveVersion();
+    if (nVersion >= 8)
+    {
+        DWORD dwCaps = OD8_CAPS();
+        if (dwCaps & ATIADL_OD8_CAPS_GFXCLK_LIMITS)
+        {
+            ADLOD8SingleInitSetting setting = OD8_CACHED(ATIADL_OD8_GFXCLK_FMAX);
+            SetIf(pCoreClockMin, (DWORD)setting.minValue * 1000);
+            SetIf(pCoreClockMax, (DWORD)setting.maxValue * 1000);
+        }
+        if (dwCaps & kOD8CapsMemClockMax)
+        {
+            ADLOD8SingleInitSetting setting = OD8_CACHED(kOD8MemClockMax);
+            SetIf(pMemoryClockMin, (DWORD)setting.minValue * 1000);
+            SetIf(pMemoryClockMax, (DWORD)setting.maxValue * 1000);
+        }
+        int nVoltageSetting = (dwCaps & ATIADL_OD8_CAPS_GFXCLK_CURVE) ? kOD8GfxCurveVoltage3
+                              : (dwCaps & ATIADL_OD8_CAPS_VOLTAGE_OFFSET) ? ATIADL_OD8_VOLTAGE_OFFSET
+                                                                 : -1;
+        if (nVoltageSetting >= 0)
+        {
+            ADLOD8SingleInitSetting setting = OD8_CACHED(nVoltageSetting);
+            SetIf(pVoltageMin, (DWORD)setting.minValue);
+            SetIf(pVoltageMax, (DWORD)setting.maxValue);
+        }
+        return 1;
+    }
+    if (nVersion == 7)
+    {
+        const ADLODNParameterRange* pEngine;
+        const ADLODNParameterRange* pMemory;
+        const ADLODNParameterRange* pVddc;
+        if (m_bODNCapsX2Valid[dwAdapter])
+        {
+            pEngine = &m_odnCapsX2[dwAdapter].sEngineClockRange;
+            pMemory = &m_odnCapsX2[dwAdapter].sMemoryClockRange;
+            pVddc = &m_odnCapsX2[dwAdapter].svddcRange;
+        }
+        else if (m_bODNCapsValid[dwAdapter])
+        {
+            pEngine = &m_odnCaps[dwAdapter].sEngineClockRange;
+            pMemory = &m_odnCaps[dwAdapter].sMemoryClockRange;
+            pVddc = &m_odnCaps[dwAdapter].svddcRange;
+        }
+        else
+            return 0;
+        if (m_bUnofficialOverclockingEnabled)
+            return 1;
+        SetIf(pCoreClockMin, (DWORD)pEngine->iMin * 10);
+        SetIf(pCoreClockMax, (DWORD)pEngine->iMax * 10);
+        SetIf(pMemoryClockMin, (DWORD)pMemory->iMin * 10);
+        SetIf(pMemoryClockMax, (DWORD)pMemory->iMax * 10);
+        SetIf(pVoltageMin, (DWORD)pVddc->iMin);
+        SetIf(pVoltageMax, (DWORD)pVddc->iMax);
+        return 1;
+    }
+    if (nVersion == 6)
+    {
+        ADLOD6Capabilities caps;
+        memset(&caps, 0, sizeof(caps));
+        if (m_interface.ADL_Overdrive6_Capabilities_Get(ADAPTER_INDEX(), &caps) != ADL_OK)
+            return 0;
+        if (!m_bUnofficialOverclockingEnabled)
+        {
+            SetIf(pCoreClockMin, (DWORD)caps.sEngineClockRange.iMin * 10);
+            SetIf(pCoreClockMax, (DWORD)caps.sEngineClockRange.iMax * 10);
+            SetIf(pMemoryClockMin, (DWORD)caps.sMemoryClockRange.iMin * 10);
+            SetIf(pMemoryClockMax, (DWORD)caps.sMemoryClockRange.iMax * 10);
+        }
+        return 1;
+    }
+    ADLODParameters params;
+    memset(&params, 0, sizeof(params));
+    params.iSize = sizeof(params);
+    if (m_interface.ADL_Overdrive5_ODParameters_Get(ADAPTER_INDEX(), &params) != ADL_OK)
+        return 0;
+    if (!m_bUnofficialOverclockingEnabled)
+    {
+        SetIf(pCoreClockMin, (DWORD)params.sEngineClock.iMin * 10);
+        SetIf(pCoreClockMax, (DWORD)params.sEngineClock.iMax * 10);
+        SetIf(pMemoryClockMin, (DWORD)params.sMemoryClock.iMin * 10);
+        SetIf(pMemoryClockMax, (DWORD)params.sMemoryClock.iMax * 10);
+    }
+    SetIf(pVoltageMin, (DWORD)params.sVddc.iMin);
+    SetIf(pVoltageMax, (DWORD)params.sVddc.iMax);
+    return 1;
+}
+
+int CATIADLWrapper::SetPerfClocks(DWORD dwLevel, DWORD dwCoreClock, DWORD dwMemoryClock, DWORD dwVoltage)
+{
+    int bRestore = 0;
+    if (m_bForceMaxPerf)
+    {
+        DWORD dwDefaultCore = 0;
+        DWORD dwDefaultMemory = 0;
+        if (GetPerfClocks(dwLevel, &dwDefaultCore, &dwDefaultMemory, NULL, 1) && dwCoreClock == dwDefaultCore &&
+            dwMemoryClock == dwDefaultMemory)
+            bRestore = 1;
+    }
+
+    int bLocking = IsMultiGpuClockControlLockingEnabled();
+    if (bLocking && IsClockControlLocked(dwLevel))
+        return 1;
+
+    if (m_bUnofficialOverclockingEnabled)
+    {
+        if (GetAccessibility() != 1)
+            return 0;
+        // A request without clocks leaves the driver's clocks alone.
+        int nResult = 1;
+        if (dwCoreClock || dwMemoryClock)
+        {
+            CCatalystInterface* pCatalyst = AllocateCatalystInterface();
+            LONG nPowerControl = 0;
+            int bPowerControlSaved = pCatalyst->GetPowerControl(&nPowerControl);
+            nResult = pCatalyst->SetPerfClocks(dwCoreClock, dwMemoryClock);
+            if (nResult && bLocking)
+                LockClockControl(dwLevel, 1);
+            if (bPowerControlSaved)
+                pCatalyst->SetPowerControl(nPowerControl);
+            delete pCatalyst;
+        }
+        if (!dwVoltage)
+        {
+            OnSetHwSettings();
+            return nResult;
+        }
+        dwCoreClock = 0;
+        dwMemoryClock = 0;
+    }
+
+    DWORD dwLevels = GetPerfLevelsNum();
+    if (!dwLevels)
+        return 0;
+    DWORD n = dwLevel < dwLevels ? dwLevel : dwLevels - 1;
+    DWORD dwAdapter = GetSelectedAdapter();
+    int nAdapterIndex = ADAPTER_INDEX();
+    int nResult = 0;
+
+    switch (ClockRoad(GetOverdriveVersion(), m_bODNCapsValid[dwAdapter], m_bODNCapsX2Valid[dwAdapter],
+                      m_bODNClockControlX2[dwAdapter]))
+    {
+    case ATIADL_ROAD_OD5:
+    {
+        COD5Levels levels(dwLevels);
+        ADLODPerformanceLevels* pLevels = levels.Get();
+        if (m_interface.ADL_Overdrive5_ODPerformanceLevels_Get(nAdapterIndex, bRestore, pLevels) != ADL_OK)
+            break;
+        if (!bRestore)
+        {
+            ADLODPerformanceLevel* aLevels = pLevels->aLevels;
+            if (dwCoreClock)
+                aLevels[n].iEngineClock = (int)(dwCoreClock / 10);
+            if (dwMemoryClock)
+            {
+                int nOldMemory = aLevels[n].iMemoryClock;
+                for (DWORD i = 0; i < dwLevels; i++)
+                {
+                    if (aLevels[i].iMemoryClock == nOldMemory)
+                        aLevels[i].iMemoryClock = (int)(dwMemoryClock / 10);
+                }
+            }
+            if (dwVoltage)
+                aLevels[n].iVddc = (int)dwVoltage;
+            if (m_bForceMaxPerf)
+            {
+                for (DWORD i = 0; i < dwLevels; i++)
+                    aLevels[i] = aLevels[n];
+            }
+        }
+        nResult = m_interface.ADL_Overdrive5_ODPerformanceLevels_Set(nAdapterIndex, pLevels) == ADL_OK ? 1 : 0;
+        break;
+    }
+    case ATIADL_ROAD_OD6:
+    {
+        COD6State state(dwLevels);
+        ADLOD6StateInfo* pState = state.Get();
+        if (m_interface.ADL_Overdrive6_StateInfo_Get(nAdapterIndex, bRestore ? kOD6StateDefault : kOD6StateCurrent,
+                                                     pState) != ADL_OK)
+            break;
+        if (!bRestore)
+        {
+            ADLOD6PerformanceLevel* aLevels = pState->aLevels;
+            if (dwCoreClock)
+                aLevels[n].iEngineClock = (int)(dwCoreClock / 10);
+            if (dwMemoryClock)
+            {
+                int nOldMemory = aLevels[n].iMemoryClock;
+                for (DWORD i = 0; i < dwLevels; i++)
+                {
+                    if (aLevels[i].iMemoryClock == nOldMemory)
+                        aLevels[i].iMemoryClock = (int)(dwMemoryClock / 10);
+                }
+            }
+            if (m_bForceMaxPerf)
+            {
+                for (DWORD i = 0; i < dwLevels; i++)
+                    aLevels[i] = aLevels[n];
+            }
+        }
+        nResult = m_interface.ADL_Overdrive6_State_Set(nAdapterIndex, kOD6SetStatePerformance, pState) == ADL_OK ? 1 : 0;
+        break;
+    }
+    case ATIADL_ROAD_ODN_X2:
+    {
+        CODNLevelsX2 system(dwLevels, ADL_ODN_MODE_CURRENT);
+        if (m_interface.ADL2_OverdriveN_SystemClocksX2_Get(m_hADL2Context, nAdapterIndex, system.Get()) == ADL_OK)
+        {
+            LONG m = ODN_FindPerfLevelX2(system.Get(), (LONG)n);
+            if (m >= 0 && (dwCoreClock || dwVoltage))
+            {
+                if (dwCoreClock)
+                    system.Get()->aLevels[m].iClock = (int)(dwCoreClock / 10);
+                if (dwVoltage)
+                    system.Get()->aLevels[m].iVddc = (int)dwVoltage;
+                system.Get()->iMode = ADL_ODN_MODE_MANUAL;
+                ODN_CorrectPerfLevelEnabledX2(system.Get());
+                if (m_interface.ADL2_OverdriveN_SystemClocksX2_Set(m_hADL2Context, nAdapterIndex, system.Get()) ==
+                    ADL_OK)
+                    nResult = 1;
+            }
+        }
+        CODNLevelsX2 memory(dwLevels, ADL_ODN_MODE_CURRENT);
+        if (m_interface.ADL2_OverdriveN_MemoryClocksX2_Get(m_hADL2Context, nAdapterIndex, memory.Get()) == ADL_OK)
+        {
+            LONG m = ODN_FindPerfLevelX2(memory.Get(), (LONG)n);
+            if (m >= 0 && dwMemoryClock)
+            {
+                memory.Get()->aLevels[m].iClock = (int)(dwMemoryClock / 10);
+                memory.Get()->iMode = ADL_ODN_MODE_MANUAL;
+                ODN_CorrectPerfLevelEnabledX2(memory.Get());
+                if (m_interface.ADL2_OverdriveN_MemoryClocksX2_Set(m_hADL2Context, nAdapterIndex, memory.Get()) ==
+                    ADL_OK)
+                    nResult = 1;
+            }
+        }
+        break;
+    }
+    case ATIADL_ROAD_ODN:
+    {
+        CODNLevels system(dwLevels, ADL_ODN_MODE_CURRENT);
+        if (m_interface.ADL2_OverdriveN_SystemClocks_Get(m_hADL2Context, nAdapterIndex, system.Get()) == ADL_OK)
+        {
+            LONG m = ODN_FindPerfLevel(system.Get(), (LONG)n);
+            if (m >= 0 && (dwCoreClock || dwVoltage))
+            {
+                if (dwCoreClock)
+                    system.Get()->aLevels[m].iClock = (int)(dwCoreClock / 10);
+                if (dwVoltage)
+                    system.Get()->aLevels[m].iVddc = (int)dwVoltage;
+                system.Get()->iMode = ADL_ODN_MODE_MANUAL;
+                if (m_interface.ADL2_OverdriveN_SystemClocks_Set(m_hADL2Context, nAdapterIndex, system.Get()) ==
+                    ADL_OK)
+                    nResult = 1;
+            }
+        }
+        CODNLevels memory(dwLevels, ADL_ODN_MODE_CURRENT);
+        if (m_interface.ADL2_OverdriveN_MemoryClocks_Get(m_hADL2Context, nAdapterIndex, memory.Get()) == ADL_OK)
+        {
+            LONG m = ODN_FindPerfLevel(memory.Get(), (LONG)n);
+            if (m >= 0 && dwMemoryClock)
+            {
+                memory.Get()->aLevels[m].iClock = (int)(dwMemoryClock / 10);
+                memory.Get()->iMode = ADL_ODN_MODE_MANUAL;
+                if (m_interface.ADL2_OverdriveN_MemoryClocks_Set(m_hADL2Context, nAdapterIndex, memory.Get()) ==
+                    ADL_OK)
+                    nResult = 1;
+            }
+        }
+        break;
+    }
+    case ATIADL_ROAD_OD8:
+    {
+        if (m_bTuningControlOverride)
+            OverrideOD8TuningControl();
+        CATIADLOD8CurrentSettings current;
+        if (!current.Read(m_interface, m_hADL2Context, nAdapterIndex))
+            break;
+        ADLOD8SetSetting set;
+        current.FillSetSetting(&set);
+        DWORD dwCaps = OD8_CAPS();
+        if (dwCoreClock && (dwCaps & ATIADL_OD8_CAPS_GFXCLK_CURVE))
+        {
+            for (int s = kOD8GfxCurveFirst; s <= kOD8GfxCurveLast; s++)
+                set.od8SettingTable[s].requested = 1;
+            set.od8SettingTable[kOD8GfxCurveFreq3].value = (int)(dwCoreClock / 1000);
+            ClipOD8SetSetting(&set, kOD8GfxCurveFreq3);
+        }
+        if (dwCoreClock && (dwCaps & ATIADL_OD8_CAPS_GFXCLK_LIMITS))
+        {
+            set.od8SettingTable[ATIADL_OD8_GFXCLK_FMAX].requested = 1;
+            set.od8SettingTable[ATIADL_OD8_GFXCLK_FMIN].requested = 1;
+            set.od8SettingTable[ATIADL_OD8_GFXCLK_FMAX].value = (int)(dwCoreClock / 1000);
+            ClipOD8SetSetting(&set, ATIADL_OD8_GFXCLK_FMAX);
+        }
+        if (dwMemoryClock && (dwCaps & kOD8CapsMemClockMax))
+        {
+            set.od8SettingTable[kOD8MemClockMax].requested = 1;
+            set.od8SettingTable[kOD8MemClockMax].value = (int)(dwMemoryClock / 1000);
+            ClipOD8SetSetting(&set, kOD8MemClockMax);
+        }
+        if (dwVoltage)
+        {
+            if (dwCaps & ATIADL_OD8_CAPS_GFXCLK_CURVE)
+            {
+                for (int s = kOD8GfxCurveFirst; s <= kOD8GfxCurveLast; s++)
+                    set.od8SettingTable[s].requested = 1;
+                set.od8SettingTable[kOD8GfxCurveVoltage3].value = (int)dwVoltage;
+                ClipOD8SetSetting(&set, kOD8GfxCurveVoltage3);
+            }
+            else if (dwCaps & ATIADL_OD8_CAPS_VOLTAGE_OFFSET)
+            {
+                set.od8SettingTable[ATIADL_OD8_VOLTAGE_OFFSET].requested = 1;
+                set.od8SettingTable[ATIADL_OD8_VOLTAGE_OFFSET].value = (int)dwVoltage;
+                ClipOD8SetSetting(&set, ATIADL_OD8_VOLTAGE_OFFSET);
+            }
+        }
+        ADLOD8CurrentSetting applied;
+        memset(&applied, 0, sizeof(applied));
+        applied.count = ADL_OD8_COUNT;
+        nResult = m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, nAdapterIndex, &set, &applied) == ADL_OK;
+        break;
+    }
+    }
+
+    if (nResult && bLocking)
+        LockClockControl(dwLevel, 1);
+    OnSetHwSettings();
+    return nResult;
+}
+
+int CATIADLWrapper::SetDefaultClocks()
+{
+    if (!m_bUnofficialOverclockingEnabled || GetAccessibility() != 1)
+        return 0;
+    CCatalystInterface* pCatalyst = AllocateCatalystInterface();
+    int nResult = pCatalyst->SetDefaultClocks();
+    delete pCatalyst;
+    OnSetHwSettings();
+    return nResult;
+}
+
+int CATIADLWrapper::IsSetDefaultClocksSupported()
+{
+    if (!m_bUnofficialOverclockingEnabled)
+        return 0;
+    CCatalystInterface* pCatalyst = AllocateCatalystInterface();
+    int nResult = pCatalyst->IsSetDefaultClocksSupported();
+    delete pCatalyst;
+    return nResult;
+}
+
+int CATIADLWrapper::IsCoreClockControlSupported()
+{
+    if (m_bUnofficialOverclockingEnabled)
+        return 1;
+    int nVersion = GetOverdriveVersion();
+    if (nVersion >= 8)
+        return OD8_IsCoreClockBoostControlSupported() ? 0 : ((OD8_CAPS() & ATIADL_OD8_CAPS_GFXCLK_LIMITS) ? 1 : 0);
+    if (nVersion == 7)
+        return (int)m_dwODNClockControl;
+    return 1;
+}
+
+int CATIADLWrapper::IsMemoryClockControlSupported()
+{
+    if (m_bUnofficialOverclockingEnabled)
+        return 1;
+    int nVersion = GetOverdriveVersion();
+    if (nVersion >= 8)
+        return (OD8_CAPS() & kOD8CapsMemClockMax) ? 1 : 0;
+    if (nVersion == 7)
+        return (int)m_dwODNClockControl;
+    return 1;
+}
+
+// -------------------------------------------------------------------------------------
+// Overdrive 8 offsets
+// -------------------------------------------------------------------------------------
+
+void CATIADLWrapper::ClipOD8SetSetting(ADLOD8SetSetting* pSetting, int nSetting)
+{
+    DWORD dwAdapter = GetSelectedAdapter();
+    // Only settings the record holds and the driver gave a range for.
+    if (!pSetting || nSetting < 0 || nSetting >= ADL_OD8_COUNT || (DWORD)nSetting >= m_dwOD8X2Count[dwAdapter])
+        return;
+    ADLOD8SingleInitSetting cached = OD8_CACHED(nSetting);
+    int nLower = cached.minValue < cached.defaultValue ? cached.minValue : cached.defaultValue;
+    int nUpper = cached.maxValue > cached.defaultValue ? cached.maxValue : cached.defaultValue;
+    pSetting->od8SettingTable[nSetting].value = Clamp(pSetting->od8SettingTable[nSetting].value, nLower, nUpper);
+}
+
+int CATIADLWrapper::OD8_IsCoreClockBoostControlSupported()
+{
+    if (GetOverdriveVersion() < 8)
+        return 0;
+    DWORD dwCaps = OD8_CAPS();
+    if (!(dwCaps & ATIADL_OD8_CAPS_GFXCLK_LIMITS) || (dwCaps & ATIADL_OD8_CAPS_GFXCLK_CURVE))
+        return 0;
+    return OD8_CACHED(ATIADL_OD8_GFXCLK_FMAX).minValue < 0 ? 1 : 0;
+}
+
+int CATIADLWrapper::OD8_IsVoltageBoostControlSupported()
+{
+    if (GetOverdriveVersion() < 8 || !(OD8_CAPS() & ATIADL_OD8_CAPS_VOLTAGE_OFFSET))
+        return 0;
+    return OD8_CACHED(ATIADL_OD8_VOLTAGE_OFFSET).minValue < 0 ? 1 : 0;
+}
+
+int CATIADLWrapper::OD8_GetCoreClockBoost(LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
+{
+    if (!OD8_IsCoreClockBoostControlSupported())
+        return 0;
+    CATIADLOD8CurrentSettings current;
+    if (!current.Read(m_interface, m_hADL2Context, ADAPTER_INDEX()))
+        return 0;
+    ADLOD8SingleInitSetting cached = OD8_CACHED(ATIADL_OD8_GFXCLK_FMAX);
+    SetIf(pCurrent, (LONG)current.Get(ATIADL_OD8_GFXCLK_FMAX) * 1000);
+    SetIf(pMin, (LONG)cached.minValue * 1000);
+    SetIf(pMax, (LONG)cached.maxValue * 1000);
+    SetIf(pDefault, (LONG)cached.defaultValue * 1000);
+    return 1;
+}
+
+int CATIADLWrapper::OD8_GetVoltageBoost(LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
+{
+    if (!OD8_IsVoltageBoostControlSupported())
+        return 0;
+    CATIADLOD8CurrentSettings current;
+    if (!current.Read(m_interface, m_hADL2Context, ADAPTER_INDEX()))
+        return 0;
+    ADLOD8SingleInitSetting cached = OD8_CACHED(ATIADL_OD8_VOLTAGE_OFFSET);
+    SetIf(pCurrent, (LONG)current.Get(ATIADL_OD8_VOLTAGE_OFFSET));
+    SetIf(pMin, (LONG)cached.minValue);
+    SetIf(pMax, (LONG)cached.maxValue);
+    SetIf(pDefault, (LONG)cached.defaultValue);
+    return 1;
+}
+
+int CATIADLWrapper::OD8_SetCoreClockBoost(LONG nBoost)
+{
+    if (!OD8_IsCoreClockBoostControlSupported())
+        return 0;
+    if (m_bTuningControlOverride)
+        OverrideOD8TuningControl();
+    int nAdapterIndex = ADAPTER_INDEX();
+    CATIADLOD8CurrentSettings current;
+    if (!current.Read(m_interface, m_hADL2Context, nAdapterIndex))
+        return 0;
+    ADLOD8SetSetting set;
+    current.FillSetSetting(&set);
+    if (OD8_CAPS() & ATIADL_OD8_CAPS_GFXCLK_LIMITS)
+    {
+        set.od8SettingTable[ATIADL_OD8_GFXCLK_FMAX].requested = 1;
+        set.od8SettingTable[ATIADL_OD8_GFXCLK_FMAX].value = (int)(nBoost / 1000);
+        ClipOD8SetSetting(&set, ATIADL_OD8_GFXCLK_FMAX);
+    }
+    ADLOD8CurrentSetting applied;
+    memset(&applied, 0, sizeof(applied));
+    applied.count = ADL_OD8_COUNT;
+    return m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, nAdapterIndex, &set, &applied) == ADL_OK ? 1 : 0;
+}
+
+int CATIADLWrapper::OD8_SetVoltageBoost(LONG nBoost)
+{
+    if (!OD8_IsVoltageBoostControlSupported())
+        return 0;
+    if (m_bTuningControlOverride)
+        OverrideOD8TuningControl();
+    int nAdapterIndex = ADAPTER_INDEX();
+    CATIADLOD8CurrentSettings current;
+    if (!current.Read(m_interface, m_hADL2Context, nAdapterIndex))
+        return 0;
+    ADLOD8SetSetting set;
+    current.FillSetSetting(&set);
+    if (OD8_CAPS() & ATIADL_OD8_CAPS_VOLTAGE_OFFSET)
+    {
+        set.od8SettingTable[ATIADL_OD8_VOLTAGE_OFFSET].requested = 1;
+        set.od8SettingTable[ATIADL_OD8_VOLTAGE_OFFSET].value = (int)nBoost;
+        ClipOD8SetSetting(&set, ATIADL_OD8_VOLTAGE_OFFSET);
+    }
+    ADLOD8CurrentSetting applied;
+    memset(&applied, 0, sizeof(applied));
+    applied.count = ADL_OD8_COUNT;
+    return m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, nAdapterIndex, &set, &applied) == ADL_OK ? 1 : 0;
+}
+
+// -------------------------------------------------------------------------------------
+// Overdrive N offsets
+// -------------------------------------------------------------------------------------
+
+// Reads the current and default levels of the system (bMemory 0) or memory clocks with the
+// plain calls; 0 when either read fails.
+static int ReadODNOffsetLevels(CATIADLInterface& adl, ADL_CONTEXT_HANDLE hContext, int nAdapterIndex, int bMemory,
+                               ADLODNPerformanceLevels* pCurrent, ADLODNPerformanceLevels* pDefault)
+{
+    if (bMemory)
+        return adl.ADL2_OverdriveN_MemoryClocks_Get(hContext, nAdapterIndex, pCurrent) == ADL_OK &&
+               adl.ADL2_OverdriveN_MemoryClocks_Get(hContext, nAdapterIndex, pDefault) == ADL_OK;
+    return adl.ADL2_OverdriveN_SystemClocks_Get(hContext, nAdapterIndex, pCurrent) == ADL_OK &&
+           adl.ADL2_OverdriveN_SystemClocks_Get(hContext, nAdapterIndex, pDefault) == ADL_OK;
+}
+
+int CATIADLWrapper::ODN_GetCoreClockBoost(LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
+{
+    DWORD dwLevels = GetOverdriveVersion() >= 7 ? GetPerfLevelsNum() : 0;
+    if (!dwLevels)
+        return 0;
+    CODNLevels current(dwLevels, ADL_ODN_MODE_CURRENT);
+    CODNLevels defaults(dwLevels, ADL_ODN_MODE_DEFAULT);
+    if (!ReadODNOffsetLevels(m_interface, m_hADL2Context, ADAPTER_INDEX(), 0, current.Get(), defaults.Get()))
+        return 0;
+    LONG i = ODN_FindPerfLevel(current.Get(), (LONG)dwLevels - 1);
+    if (i < 0)
+        return 0;
+    const ADLODNParameterRange& range = m_odnCaps[GetSelectedAdapter()].sEngineClockRange;
+    int nDefault = defaults.Get()->aLevels[i].iClock;
+    SetIf(pCurrent, (LONG)(current.Get()->aLevels[i].iClock - nDefault) * 10);
+    SetIf(pMin, (LONG)(range.iMin - nDefault) * 10);
+    SetIf(pMax, (LONG)(range.iMax - nDefault) * 10);
+    SetIf(pDefault, (LONG)0);
+    return 1;
+}
+
+int CATIADLWrapper::ODN_GetMemoryClockBoost(LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
+{
+    DWORD dwLevels = GetOverdriveVersion() >= 7 ? GetPerfLevelsNum() : 0;
+    if (!dwLevels)
+        return 0;
+    CODNLevels current(dwLevels, ADL_ODN_MODE_CURRENT);
+    CODNLevels defaults(dwLevels, ADL_ODN_MODE_DEFAULT);
+    if (!ReadODNOffsetLevels(m_interface, m_hADL2Context, ADAPTER_INDEX(), 1, current.Get(), defaults.Get()))
+        return 0;
+    LONG i = ODN_FindPerfLevel(current.Get(), (LONG)dwLevels - 1);
+    if (i < 0)
+        return 0;
+    const ADLODNParameterRange& range = m_odnCaps[GetSelectedAdapter()].sMemoryClockRange;
+    int nDefault = defaults.Get()->aLevels[i].iClock;
+    SetIf(pCurrent, (LONG)(current.Get()->aLevels[i].iClock - nDefault) * 10);
+    SetIf(pMin, (LONG)(range.iMin - nDefault) * 10);
+    SetIf(pMax, (LONG)(range.iMax - nDefault) * 10);
+    SetIf(pDefault, (LONG)0);
+    return 1;
+}
+
+int CATIADLWrapper::ODN_SetCoreClockBoost(LONG nBoost)
+{
+    DWORD dwLevels = GetOverdriveVersion() >= 7 ? GetPerfLevelsNum() : 0;
+    if (!dwLevels)
+        return 0;
+    int nAdapterIndex = ADAPTER_INDEX();
+    CODNLevels current(dwLevels, ADL_ODN_MODE_CURRENT);
+    CODNLevels defaults(dwLevels, ADL_ODN_MODE_DEFAULT);
+    if (!ReadODNOffsetLevels(m_interface, m_hADL2Context, nAdapterIndex, 0, current.Get(), defaults.Get()))
+        return 0;
+    LONG i = ODN_FindPerfLevel(current.Get(), (LONG)dwLevels - 1);
+    if (i < 0)
+        return 0;
+    const ADLODNParameterRange& range = m_odnCaps[GetSelectedAdapter()].sEngineClockRange;
+    int nOffset = (int)(nBoost / 10);
+    for (LONG j = i; j >= 0; j--)
+    {
+        ADLODNPerformanceLevel& level = current.Get()->aLevels[j];
+        if (level.iEnabled)
+            level.iClock = Clamp(defaults.Get()->aLevels[j].iClock + nOffset, range.iMin, range.iMax);
+    }
+    current.Get()->iMode = ADL_ODN_MODE_MANUAL;
+    return m_interface.ADL2_OverdriveN_SystemClocks_Set(m_hADL2Context, nAdapterIndex, current.Get()) == ADL_OK ? 1
+                                                                                                                : 0;
+}
+
+int CATIADLWrapper::ODN_SetMemoryClockBoost(LONG nBoost)
+{
+    DWORD dwLevels = GetOverdriveVersion() >= 7 ? GetPerfLevelsNum() : 0;
+    if (!dwLevels)
+        return 0;
+    int nAdapterIndex = ADAPTER_INDEX();
+    CODNLevels current(dwLevels, ADL_ODN_MODE_CURRENT);
+    CODNLevels defaults(dwLevels, ADL_ODN_MODE_DEFAULT);
+    if (!ReadODNOffsetLevels(m_interface, m_hADL2Context, nAdapterIndex, 1, current.Get(), defaults.Get()))
+        return 0;
+    LONG i = ODN_FindPerfLevel(current.Get(), (LONG)dwLevels - 1);
+    if (i < 0)
+        return 0;
+    const ADLODNParameterRange& range = m_odnCaps[GetSelectedAdapter()].sMemoryClockRange;
+    int nOffset = (int)(nBoost / 10);
+    for (LONG j = i; j >= 0; j--)
+    {
+        ADLODNPerformanceLevel& level = current.Get()->aLevels[j];
+        if (level.iEnabled)
+            level.iClock = Clamp(defaults.Get()->aLevels[j].iClock + nOffset, range.iMin, range.iMax);
+    }
+    current.Get()->iMode = ADL_ODN_MODE_MANUAL;
+    return m_interface.ADL2_OverdriveN_MemoryClocks_Set(m_hADL2Context, nAdapterIndex, current.Get()) == ADL_OK ? 1
+                                                                                                                : 0;
+}
+
+// -------------------------------------------------------------------------------------
+// Core voltage and its offset
+// -------------------------------------------------------------------------------------
+
+int CATIADLWrapper::GetVoltageBoost(LONG* pBoost)
+{
+    int nVersion = GetOverdriveVersion();
+    if (nVersion < 6)
+        return 0;
+    LONG nCurrent = 0;
+    if (nVersion >= 8 && OD8_GetVoltageBoost(&nCurrent, NULL, NULL, NULL))
+    {
+        SetIf(pBoost, nCurrent);
+        return 1;
+    }
+    int nValue = 0;
+    int nDefault = 0;
+    if (m_interface.ADL_Overdrive6_VoltageControl_Get(ADAPTER_INDEX(), &nValue, &nDefault) != ADL_OK)
+        return 0;
+    SetIf(pBoost, (LONG)(nValue / 1000));
+    return 1;
+}
+
+int CATIADLWrapper::GetVoltageBoostDefault(LONG* pBoost)
+{
+    int nVersion = GetOverdriveVersion();
+    if (nVersion < 6)
+        return 0;
+    LONG nDefaultBoost = 0;
+    if (nVersion >= 8 && OD8_GetVoltageBoost(NULL, NULL, NULL, &nDefaultBoost))
+    {
+        SetIf(pBoost, nDefaultBoost);
+        return 1;
+    }
+    int nValue = 0;
+    int nDefault = 0;
+    if (m_interface.ADL_Overdrive6_VoltageControl_Get(ADAPTER_INDEX(), &nValue, &nDefault) != ADL_OK)
+        return 0;
+    SetIf(pBoost, (LONG)(nDefault / 1000));
+    return 1;
+}
+
+int CATIADLWrapper::GetVoltageBoostMin(LONG* pBoost)
+{
+    int nVersion = GetOverdriveVersion();
+    if (nVersion < 6)
+        return 0;
+    LONG nMin = 0;
+    if (nVersion >= 8 && OD8_GetVoltageBoost(NULL, &nMin, NULL, NULL))
+    {
+        SetIf(pBoost, nMin);
+        return 1;
+    }
+    ADLOD6VoltageControlInfo info;
+    memset(&info, 0, sizeof(info));
+    if (m_interface.ADL_Overdrive6_VoltageControlInfo_Get(ADAPTER_INDEX(), &info) != ADL_OK)
+        return 0;
+    SetIf(pBoost, (LONG)(info.iMinValue / 1000));
+    return 1;
+}
+
+int CATIADLWrapper::GetVoltageBoostMax(LONG* pBoost)
+{
+    int nVersion = GetOverdriveVersion();
+    if (nVersion < 6)
+        return 0;
+    LONG nMax = 0;
+    if (nVersion >= 8 && OD8_GetVoltageBoost(NULL, NULL, &nMax, NULL))
+    {
+        SetIf(pBoost, nMax);
+        return 1;
+    }
+    ADLOD6VoltageControlInfo info;
+    memset(&info, 0, sizeof(info));
+    if (m_interface.ADL_Overdrive6_VoltageControlInfo_Get(ADAPTER_INDEX(), &info) != ADL_OK)
+        return 0;
+    SetIf(pBoost, (LONG)(info.iMaxValue / 1000));
+    return 1;
+}
+
+int CATIADLWrapper::IsVoltageBoostControlSupported()
+{
+    int nVersion = GetOverdriveVersion();
+    if (nVersion >= 8)
+        return OD8_IsVoltageBoostControlSupported();
+    if (nVersion < 6)
+        return 0;
+    LONG nBoost = 0;
+    return GetVoltageBoost(&nBoost);
+}
+
+int CATIADLWrapper::SetVoltageBoost(LONG nBoost)
+{
+    int nVersion = GetOverdriveVersion();
+    if (nVersion >= 8)
+        return OD8_SetVoltageBoost(nBoost);
+    if (nVersion < 6)
+    {
+        OnSetHwSettings();
+        return 0;
+    }
+    long long nDriverUnits = (long long)nBoost * 1000;
+    if (nDriverUnits > 0x7FFFFFFF)
+        nDriverUnits = 0x7FFFFFFF;
+    if (nDriverUnits < -0x7FFFFFFF)
+        nDriverUnits = -0x7FFFFFFF;
+    int nResult = m_interface.ADL_Overdrive6_VoltageControl_Set(ADAPTER_INDEX(),
+                                                                 (int)FindClosestVoltageBoost((LONG)nDriverUnits)) ==
+                          ADL_OK
+                      ? 1
+                      : 0;
+    OnSetHwSettings();
+    return nResult;
+}
+
+LONG CATIADLWrapper::FindClosestVoltageBoost(LONG nBoost)
+{
+    ADLOD6VoltageControlInfo info;
+    memset(&info, 0, sizeof(info));
+    if (m_interface.ADL_Overdrive6_VoltageControlInfo_Get(ADAPTER_INDEX(), &info) != ADL_OK)
+        return 0;
+    // Without a step there is no settable value to round to.
+    if (info.iStepValue <= 0)
+        return 0;
+    long long nValue = nBoost;
+    if (nValue < info.iMinValue)
+        nValue = info.iMinValue;
+    if (nValue > info.iMaxValue)
+        nValue = info.iMaxValue;
+    return (LONG)CeilToStep(nValue, info.iStepValue);
+}
+
+DWORD CATIADLWrapper::FindClosestVoltage(DWORD dwVoltage)
+{
+    DWORD dwAdapter = GetSelectedAdapter();
+    int nVersion = GetOverdriveVersion();
+    if (nVersion == 8)
+    {
+        DWORD dwCaps = OD8_CAPS();
+        int nSetting = (dwCaps & ATIADL_OD8_CAPS_GFXCLK_CURVE) ? kOD8GfxCurveVoltage3
+                       : (dwCaps & ATIADL_OD8_CAPS_VOLTAGE_OFFSET) ? ATIADL_OD8_VOLTAGE_OFFSET
+                                                          : -1;
+        if (nSetting >= 0)
+        {
+            ADLOD8SingleInitSetting cached = OD8_CACHED(nSetting);
+            long long nValue = dwVoltage;
+            if (nValue < cached.minValue)
+                nValue = cached.minValue;
+            if (nValue > cached.maxValue)
+                nValue = cached.maxValue;
+            return (DWORD)nValue;
+        }
+    }
+    else if (nVersion == 7)
+    {
+        const ADLODNParameterRange* pVddc = m_bODNCapsX2Valid[dwAdapter] ? &m_odnCapsX2[dwAdapter].svddcRange
+                                            : m_bODNCapsValid[dwAdapter] ? &m_odnCaps[dwAdapter].svddcRange
+                                                                         : NULL;
+        if (!pVddc)
+            return 0;
+        return ClosestInRange(dwVoltage, pVddc->iMin, pVddc->iMax, pVddc->iStep);
+    }
+    ADLODParameters params;
+    memset(&params, 0, sizeof(params));
+    params.iSize = sizeof(params);
+    if (m_interface.ADL_Overdrive5_ODParameters_Get(ADAPTER_INDEX(), &params) != ADL_OK)
+        return 0;
+    return ClosestInRange(dwVoltage, params.sVddc.iMin, params.sVddc.iMax, params.sVddc.iStep);
+}
+
+// -------------------------------------------------------------------------------------
+// Current clocks, voltage and activity
+// -------------------------------------------------------------------------------------
+
+int CATIADLWrapper::GetCurrentActivity(DWORD* pCoreClock, DWORD* pMemoryClock, DWORD* pVoltage, DWORD* pActivity)
+{
+    DWORD dwAdapter = GetSelectedAdapter();
+    int nVersion = GetOverdriveVersion();
+    int nAdapterIndex = ADAPTER_INDEX();
+    if (nVersion >= 8 && m_bPMLogValid[dwAdapter])
+    {
+        RetreivePMLogData();
+        DWORD dwValue = 0;
+        if (GetPMLogSensorData(ATIADL_PMLOG_CLK_GFXCLK, &dwValue))
+            SetIf(pCoreClock, dwValue * 1000);
+        if (GetPMLogSensorData(ATIADL_PMLOG_CLK_MEMCLK, &dwValue))
+            SetIf(pMemoryClock, dwValue * 1000);
+        if (GetPMLogSensorData(ATIADL_PMLOG_GFX_VOLTAGE, &dwValue))
+            SetIf(pVoltage, dwValue ? dwValue : 1);
+        if (GetPMLogSensorData(ATIADL_PMLOG_INFO_ACTIVITY_GFX, &dwValue))
+            SetIf(pActivity, dwValue);
+        return 1;
+    }
+
+    if (m_dwActivityMonitoringDelay)
+        Sleep(m_dwActivityMonitoringDelay);
+
+    if (nVersion >= 7)
+    {
+        ADLODNPerformanceStatus status;
+        memset(&status, 0, sizeof(status));
+        if (m_interface.ADL2_OverdriveN_PerformanceStatus_Get(m_hADL2Context, nAdapterIndex, &status) == ADL_OK)
+        {
+            SetIf(pCoreClock, (DWORD)status.iCoreClock * 10);
+            SetIf(pMemoryClock, (DWORD)status.iMemoryClock * 10);
+            SetIf(pVoltage, (DWORD)0);
+            SetIf(pActivity, (DWORD)status.iGPUActivityPercent);
+            return 1;
+        }
+    }
+    if (nVersion >= 6)
+    {
+        ADLOD6CurrentStatus status;
+        memset(&status, 0, sizeof(status));
+        if (m_interface.ADL_Overdrive6_CurrentStatus_Get(nAdapterIndex, &status) == ADL_OK)
+        {
+            SetIf(pCoreClock, (DWORD)status.iEngineClock * 10);
+            SetIf(pMemoryClock, (DWORD)status.iMemoryClock * 10);
+            SetIf(pVoltage, (DWORD)0);
+            SetIf(pActivity, (DWORD)status.iActivityPercent);
+            return 1;
+        }
+    }
+    ADLPMActivity activity;
+    memset(&activity, 0, sizeof(activity));
+    activity.iSize = sizeof(activity);
+    if (m_interface.ADL_Overdrive5_CurrentActivity_Get(nAdapterIndex, &activity) != ADL_OK)
+        return 0;
+    SetIf(pCoreClock, (DWORD)activity.iEngineClock * 10);
+    SetIf(pMemoryClock, (DWORD)activity.iMemoryClock * 10);
+    SetIf(pVoltage, (DWORD)activity.iVddc);
+    SetIf(pActivity, (DWORD)activity.iActivityPercent);
+    return 1;
+}
+
+int CATIADLWrapper::IsActivityReportingSupported()
+{
+    int nVersion = GetOverdriveVersion();
+    if (nVersion >= 7)
+        return 1;
+    if (nVersion == 6)
+    {
+        ADLOD6Capabilities caps;
+        memset(&caps, 0, sizeof(caps));
+        if (m_interface.ADL_Overdrive6_Capabilities_Get(ADAPTER_INDEX(), &caps) != ADL_OK)
+            return 0;
+        return (caps.iCapabilities & kOD6CapsActivity) ? 1 : 0;
+    }
+    ADLODParameters params;
+    memset(&params, 0, sizeof(params));
+    params.iSize = sizeof(params);
+    if (m_interface.ADL_Overdrive5_ODParameters_Get(ADAPTER_INDEX(), &params) != ADL_OK)
+        return 0;
+    return params.iActivityReportingSupported;
+}
+
+DWORD CATIADLWrapper::GetFbUsage()
+{
+    if (GetOverdriveVersion() >= 8 && m_bPMLogValid[GetSelectedAdapter()])
+    {
+        RetreivePMLogData();
+        DWORD dwValue = 0;
+        if (GetPMLogSensorData(ATIADL_PMLOG_INFO_ACTIVITY_MEM, &dwValue))
+            return dwValue;
+    }
+    return 0xFFFFFFFF;
+}
+
+int CATIADLWrapper::GetCurrentVoltage(DWORD* /*pVoltage*/)
+{
+    return 0;
+}
+
+int CATIADLWrapper::IsVoltageReportingSupported()
+{
+    return 0;
+}
+
+// -------------------------------------------------------------------------------------
+// Private driver escapes
+// -------------------------------------------------------------------------------------
+
+CCatalystInterface* CATIADLWrapper::AllocateCatalystInterface()
+{
+    DWORD dwAdapter = GetSelectedAdapter();
+    int bVistaOrLater = g_osVersion.IsWindowsVistaOrLater();
+    const char* pszName = m_adapterInfo[dwAdapter].strDisplayName;
+    if (bVistaOrLater)
+    {
+        pszName = "DISPLAY";
+        DWORD dwMaster = FindMasterAdapter();
+        if (dwMaster < ATIADL_MAX_ADAPTERS)
+            pszName = m_adapterInfo[dwMaster].strDisplayName;
+    }
+    // The driver's name need not end within its field.
+    char szName[ADL_MAX_PATH + 1];
+    strncpy(szName, pszName, ADL_MAX_PATH);
+    szName[ADL_MAX_PATH] = 0;
+
+    const AdapterInfo& info = m_adapterInfo[dwAdapter];
+    CCatalystInterface* pCatalyst = new CCatalystInterface(bVistaOrLater, 0x600, szName, (BYTE)info.iBusNumber,
+                                                           (BYTE)info.iDeviceNumber, (BYTE)info.iFunctionNumber);
+    pCatalyst->EnablePowerPlay(m_bUnofficialOverclockingPowerPlay);
+    pCatalyst->EnableDrvReset(m_bUnofficialOverclockingDrvReset);
+    return pCatalyst;
+}
+
+int CATIADLWrapper::GetClockLimits(DWORD* pCoreClock, DWORD* pMemoryClock, const char* pszKey)
+{
+    if (!pszKey || !*pszKey)
+        return 0;
+    CCatalystInterface* pCatalyst = AllocateCatalystInterface();
+    int nResult = pCatalyst->GetSoftPowerPlayTableClockLimits(pCoreClock, pMemoryClock, pszKey);
+    delete pCatalyst;
+    return nResult;
+}
+
+int CATIADLWrapper::SetClockLimits(DWORD dwCoreClock, DWORD dwMemoryClock, const char* pszKey)
+{
+    if (!pszKey || !*pszKey)
+        return 0;
+    CCatalystInterface* pCatalyst = AllocateCatalystInterface();
+    int nResult = pCatalyst->SetSoftPowerPlayTableClockLimits(dwCoreClock, dwMemoryClock, pszKey);
+    delete pCatalyst;
+    return nResult;
+}
