@@ -25,8 +25,7 @@ CLogitechLCDEmulator::~CLogitechLCDEmulator()
 
 int CLogitechLCDEmulator::Init(const char* pszPath)
 {
-    InitDevices(pszPath);
-    m_bInitialized = m_devices.GetCount() > 0 ? 1 : 0;
+    m_bInitialized = InitDevices(pszPath);
     m_nSelectedDevice = pszPath ? (int)GetPrivateProfileIntA("Settings", "Device", 0, pszPath) : 0;
     return m_bInitialized;
 }
@@ -94,6 +93,12 @@ bool CLogitechLCDEmulator::IsColorDevice(const CLogitechLCDEmulatorDevice* pDevi
 {
     return pDevice && pDevice->GetWidth() == LGLCD_QVGA_BMP_WIDTH && pDevice->GetHeight() == LGLCD_QVGA_BMP_HEIGHT &&
            pDevice->GetBpp() == 32;
+}
+
+bool CLogitechLCDEmulator::IsDeviceOfType(const CLogitechLCDEmulatorDevice* pDevice, int lcdType)
+{
+    return ((lcdType & LOGI_LCD_TYPE_MONO) && IsMonoDevice(pDevice)) ||
+           ((lcdType & LOGI_LCD_TYPE_COLOR) && IsColorDevice(pDevice));
 }
 
 // The connection-based interface
@@ -182,28 +187,15 @@ bool CLogitechLCDEmulator::LogiLcdInit(wchar_t* /*friendlyName*/, int lcdType)
     if (!m_bInitialized)
         return false;
     CLogitechLCDEmulatorDevice* pDevice = GetDeviceByIndex(m_nSelectedDevice);
-    if (!pDevice)
+    if (!IsDeviceOfType(pDevice, lcdType))
         return false;
-    if ((lcdType & LOGI_LCD_TYPE_MONO) && IsMonoDevice(pDevice))
-    {
-        pDevice->CreateWnd();
-        return true;
-    }
-    if ((lcdType & LOGI_LCD_TYPE_COLOR) && IsColorDevice(pDevice))
-    {
-        pDevice->CreateWnd();
-        return true;
-    }
-    return false;
+    pDevice->CreateWnd();
+    return true;
 }
 
 bool CLogitechLCDEmulator::LogiLcdIsConnected(int lcdType)
 {
-    CLogitechLCDEmulatorDevice* pDevice = GetDeviceByIndex(m_nSelectedDevice);
-    if (!pDevice)
-        return false;
-    return ((lcdType & LOGI_LCD_TYPE_MONO) && IsMonoDevice(pDevice)) ||
-           ((lcdType & LOGI_LCD_TYPE_COLOR) && IsColorDevice(pDevice));
+    return IsDeviceOfType(GetDeviceByIndex(m_nSelectedDevice), lcdType);
 }
 
 bool CLogitechLCDEmulator::LogiLcdIsButtonPressed(int button)
@@ -229,24 +221,24 @@ bool CLogitechLCDEmulator::LogiLcdIsButtonPressed(int button)
     return false;
 }
 
-bool CLogitechLCDEmulator::LogiLcdMonoSetBackground(unsigned char* monoBitmap)
+bool CLogitechLCDEmulator::SetSelectedBackground(int nColor, BYTE* pPixels)
 {
     if (!m_bInitialized)
         return false;
     CLogitechLCDEmulatorDevice* pDevice = GetDeviceByHandle(m_nSelectedDevice);
     if (!pDevice)
         return false;
-    return pDevice->SetBackground(0, monoBitmap);
+    return pDevice->SetBackground(nColor, pPixels);
+}
+
+bool CLogitechLCDEmulator::LogiLcdMonoSetBackground(unsigned char* monoBitmap)
+{
+    return SetSelectedBackground(0, monoBitmap);
 }
 
 bool CLogitechLCDEmulator::LogiLcdColorSetBackground(unsigned char* colorBitmap)
 {
-    if (!m_bInitialized)
-        return false;
-    CLogitechLCDEmulatorDevice* pDevice = GetDeviceByHandle(m_nSelectedDevice);
-    if (!pDevice)
-        return false;
-    return pDevice->SetBackground(1, colorBitmap);
+    return SetSelectedBackground(1, colorBitmap);
 }
 
 void CLogitechLCDEmulator::LogiLcdUpdate()

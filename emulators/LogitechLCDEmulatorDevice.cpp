@@ -10,13 +10,26 @@
 namespace
 {
 const char kWindowTitle[] = "Logitech LCD emulator";
-const DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;        // 0x80C80000
-const DWORD kWindowExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;        // 0x88
-const UINT kWindowClassStyle = CS_OWNDC | CS_DBLCLKS;                 // 0x28
-const UINT kRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;  // 0x105
+const DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;  // 0x80C80000
+const DWORD kWindowExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;  // 0x88
+const UINT kWindowClassStyle = CS_OWNDC | CS_DBLCLKS;           // 0x28
 // Largest side of the window's client area in screen pixels; a description file that
 // asks for more gets no window rather than an overflowing size.
 const DWORD kMaxClientSide = 16384;
+
+// Reads the hexadecimal keys pszFormat (0, 1, ...) into pValues until the first empty
+// value; that entry and all later ones keep their values.
+void ReadHexKeys(const CEmulatorDescriptionFile& file, const char* pszSection, const char* pszFormat,
+                 DWORD* pValues, int nCount)
+{
+    for (int i = 0; i < nCount; i++)
+    {
+        CString strKey = CEmulatorDescriptionFile::Name(pszFormat, i);
+        if (file.ReadString(pszSection, strKey).IsEmpty())
+            break;
+        file.ReadHex(pszSection, strKey, pValues[i]);
+    }
+}
 } // namespace
 
 CLogitechLCDEmulatorDevice::CLogitechLCDEmulatorDevice(CLogitechLCDEmulator* pEmulator)
@@ -42,20 +55,8 @@ int CLogitechLCDEmulatorDevice::Init(const char* pszPath, int nSection)
     file.ReadDec(strSection, "Height", m_dwHeight);
     file.ReadDec(strSection, "Bpp", m_dwBpp);
     file.ReadDec(strSection, "NumSoftButtons", m_dwNumSoftButtons);
-    for (int i = 0; i < MAX_COLORS; i++)
-    {
-        CString strKey = CEmulatorDescriptionFile::Name("Color%d", i);
-        if (file.ReadString(strSection, strKey).IsEmpty())
-            break;
-        file.ReadHex(strSection, strKey, m_dwColors[i]);
-    }
-    for (int i = 0; i < MAX_SOFT_BUTTONS; i++)
-    {
-        CString strKey = CEmulatorDescriptionFile::Name("SoftButton%d", i);
-        if (file.ReadString(strSection, strKey).IsEmpty())
-            break;
-        file.ReadHex(strSection, strKey, m_dwSoftButtons[i]);
-    }
+    ReadHexKeys(file, strSection, "Color%d", m_dwColors, MAX_COLORS);
+    ReadHexKeys(file, strSection, "SoftButton%d", m_dwSoftButtons, MAX_SOFT_BUTTONS);
     file.ReadDec(strSection, "Zoom", m_dwZoom);
     if (!m_dwZoom)
         m_dwZoom = 1;
@@ -118,7 +119,7 @@ void CLogitechLCDEmulatorDevice::DestroyWnd()
 void CLogitechLCDEmulatorDevice::RedrawWnd()
 {
     if (m_pWnd && m_pWnd->IsWindow())
-        m_pWnd->RedrawWindow(NULL, NULL, kRedrawFlags);
+        m_pWnd->RedrawWindow(NULL, NULL, CLogitechLCDEmulatorDeviceWnd::REDRAW_FLAGS);
 }
 
 DWORD CLogitechLCDEmulatorDevice::UpdateBitmap(const lgLcdBitmapHeader* pBitmap)

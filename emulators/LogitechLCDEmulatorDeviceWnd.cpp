@@ -5,11 +5,6 @@
 #include "LogitechLCDEmulator.h"
 #include "LogitechLCDEmulatorDevice.h"
 
-namespace
-{
-const UINT kRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;  // 0x105
-} // namespace
-
 CLogitechLCDEmulatorDeviceWnd::CLogitechLCDEmulatorDeviceWnd()
     : m_pMemDC(NULL), m_pMemBitmap(NULL), m_pDevice(NULL), m_nTimerID(0)
 {
@@ -76,7 +71,7 @@ DWORD CLogitechLCDEmulatorDeviceWnd::UpdateBitmap(const lgLcdBitmapHeader* pBitm
     if (!IsWindow() || !pBitmap || !m_pDevice || pBitmap->Format != LGLCD_BMP_FORMAT_160x43x1)
         return CLogitechLCDEmulator::LCD_INVALID_PARAMETER;
     DrawMono(reinterpret_cast<const lgLcdBitmap160x43x1*>(pBitmap)->pixels);
-    RedrawWindow(NULL, NULL, kRedrawFlags);
+    RedrawWindow(NULL, NULL, REDRAW_FLAGS);
     return CLogitechLCDEmulator::LCD_SUCCESS;
 }
 
@@ -174,7 +169,7 @@ void CLogitechLCDEmulatorDeviceWnd::OnSize(UINT nType, int cx, int cy)
         DestroyMemDC();
         CClientDC dcClient(this);
         PrepareMemDC(&dcClient);
-        RedrawWindow(NULL, NULL, kRedrawFlags);
+        RedrawWindow(NULL, NULL, REDRAW_FLAGS);
     }
 }
 

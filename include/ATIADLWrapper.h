@@ -354,6 +354,9 @@ protected:
 
     // The selected adapter's position, bounded for indexing the per-adapter tables.
     DWORD GetSelectedAdapter();
+    // strKey, or for an empty key the selected adapter's driver key (on Vista and later
+    // the master adapter's when there is one).
+    CString ResolveDriverKey(const CString& strKey);
 
     // ---- data (in this order) ----
     CATIADLInterface m_interface;

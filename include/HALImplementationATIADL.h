@@ -189,6 +189,8 @@ protected:
     static const DWORD EMPTY_READING = 0xFFFFFFFF;
     static const DWORD ACTIVITY_RING_SIZE = 256;
 
+    // The sliding window of the activity ring: the wrapper's option, at most the ring size.
+    DWORD GetActivityWindow();
     // The last performance level (GetPerfLevelsNum - 1), with the GPU selected.
     DWORD GetLastPerfLevel();
     // Hands out one of the one-shot values (EMPTY_READING when the driver gave none); an

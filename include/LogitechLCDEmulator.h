@@ -70,6 +70,10 @@ protected:
     // Whether the device is the monochrome 160 x 43 x 1 or the colour 320 x 240 x 32 LCD.
     static bool IsMonoDevice(const CLogitechLCDEmulatorDevice* pDevice);
     static bool IsColorDevice(const CLogitechLCDEmulatorDevice* pDevice);
+    // Whether the device is one that the type bits of the simple interface ask for.
+    static bool IsDeviceOfType(const CLogitechLCDEmulatorDevice* pDevice, int lcdType);
+    // Draws a background on the selected device (nColor 0: monochrome, else colour).
+    bool SetSelectedBackground(int nColor, BYTE* pPixels);
 
     CList<CLogitechLCDEmulatorDevice*, CLogitechLCDEmulatorDevice*> m_devices;
     int m_bInitialized;

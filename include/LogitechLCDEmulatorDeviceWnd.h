@@ -22,6 +22,7 @@ struct LCD_EMULATOR_BITMAP_INFO
 };
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "bitmap-information header");
 static_assert(offsetof(LCD_EMULATOR_BITMAP_INFO, bmiColors) == 40, "colour table after the header");
+static_assert(sizeof(LCD_EMULATOR_BITMAP_INFO::bmiColors) == 1024, "colour table of 1024 bytes");
 static_assert(sizeof(LCD_EMULATOR_BITMAP_INFO) == 1064, "bitmap-information block");
 
 class GPUHAL_API CLogitechLCDEmulatorDeviceWnd : public CWnd
@@ -32,7 +33,9 @@ public:
         BITMAP_INFO_SIZE = sizeof(LCD_EMULATOR_BITMAP_INFO),
         IMAGE_DEPTH = 24,
         SOFT_BUTTON_TIMER = 0,
-        SOFT_BUTTON_TIMER_PERIOD = 100
+        SOFT_BUTTON_TIMER_PERIOD = 100,
+        // Redrawing at once: invalidate, erase and update (0x105).
+        REDRAW_FLAGS = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW
     };
 
     CLogitechLCDEmulatorDeviceWnd();

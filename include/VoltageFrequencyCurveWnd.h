@@ -248,6 +248,8 @@ protected:
     int LowerGraphOriginY() const;
     // Both ends of the selected range are set.
     int IsRangeSet() const { return m_fSelectionFrom != FLT_MAX && m_fSelectionTo != FLT_MAX; }
+    // The lower and the upper end of the selected range (set in either order).
+    void GetSelectionBounds(float& low, float& high) const;
 
     // Repaints the whole window at once.
     void Redraw();
@@ -256,14 +258,16 @@ protected:
     // Places "Help" and "OC Scanner" at the right edge of a client area cx wide.
     void PlaceRightButtons(int cx);
     void SelectPointAt(int position);
+    // Home (last 0) / End (last 1): the curve's first / last point, within the range
+    // when one is set.
+    void SelectEndPoint(int last);
 
     // Keyboard helpers
     void ExportCurve();
     void ImportCurve();
-    // Up / Down on the node in the upper (graph 0) or lower (graph 1) graph.
-    void StepNodeValue(int up, int ctrl);
-    // Left / Right on a tuple (power and thermal views).
-    void StepTupleLimit(int up, int ctrl);
+    // Up / Down (horizontal 0) on the node's value in the upper (graph 0) or lower
+    // (graph 1) graph; Left / Right (horizontal 1) on a tuple's power or temperature.
+    void StepNode(int horizontal, int up, int ctrl);
     // The help lines of the page shown, from m_nHelpPage to the next "#page" line.
     void DrawHelp(const CRect& client);
     void DrawStatus(const CRect& client);

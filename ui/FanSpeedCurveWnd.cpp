@@ -1,5 +1,6 @@
 #include "FanSpeedCurveWnd.h"
 
+#include "ui/CurveWndCommon.h"
 #include "ui/UiKeyState.h"
 
 #include <float.h>
@@ -15,50 +16,13 @@ const float kValueBound = 100000.0f;
 
 int Trunc(float value)
 {
-    if (value != value)
-        return 0;
-    if (value > kValueBound)
-        return (int)kValueBound;
-    if (value < -kValueBound)
-        return -(int)kValueBound;
-    return (int)value;
-}
-
-// The smallest multiple of 10 strictly above v, and the largest strictly below.
-int NextMultipleOf10(int v)
-{
-    int floorMultiple = (v >= 0) ? (v / 10) * 10 : -(((-v) + 9) / 10) * 10;
-    return floorMultiple + 10;
-}
-
-int PreviousMultipleOf10(int v)
-{
-    int ceilMultiple = (v >= 0) ? ((v + 9) / 10) * 10 : -((-v) / 10) * 10;
-    return ceilMultiple - 10;
-}
-
-// One arrow key step: by 1, or with Ctrl to the next multiple of 10 in that direction.
-int StepValue(int v, bool up, int ctrl)
-{
-    if (up)
-        return ctrl ? NextMultipleOf10(v) : v + 1;
-    return ctrl ? PreviousMultipleOf10(v) : v - 1;
+    return CurveWndTrunc(value, kValueBound);
 }
 
 // The smallest multiple of 10 not below v.
 int FirstMultipleOf10(int v)
 {
-    return (v % 10 == 0) ? v : NextMultipleOf10(v);
-}
-
-float SafeScale(DWORD pixels, float range)
-{
-    if (range == 0.0f || range != range)
-        return 0.0f;
-    float scale = (float)pixels / range;
-    if (!(scale == scale) || scale > FLT_MAX || scale < -FLT_MAX)
-        return 0.0f;
-    return scale;
+    return (v % 10 == 0) ? v : CurveWndStep(v, true, 1);
 }
 
 const char kLabelX[] = "Temperature, \xB0" "C";
@@ -363,8 +327,8 @@ void CFanSpeedCurveWnd::Precalc()
     int height = rc.Height() - m_nMarginBottom - m_nMarginTop;
     m_dwGraphWidth = width > 0 ? (DWORD)width : 0;
     m_dwGraphHeight = height > 0 ? (DWORD)height : 0;
-    m_fScaleX = SafeScale(m_dwGraphWidth, m_fTemperatureMax - m_fTemperatureMin);
-    m_fScaleY = SafeScale(m_dwGraphHeight, m_fFanSpeedMax - m_fFanSpeedMin);
+    m_fScaleX = CurveWndSafeScale((float)m_dwGraphWidth, m_fTemperatureMax - m_fTemperatureMin);
+    m_fScaleY = CurveWndSafeScale((float)m_dwGraphHeight, m_fFanSpeedMax - m_fFanSpeedMin);
 }
 
 void CFanSpeedCurveWnd::PrepareMemDC(CDC* dc)
@@ -409,23 +373,7 @@ void CFanSpeedCurveWnd::DestroyMemDC()
 
 COLORREF CFanSpeedCurveWnd::Blend(COLORREF a, COLORREF b, float t)
 {
-    COLORREF result = 0;
-    for (int shift = 0; shift <= 16; shift += 8)
-    {
-        float from = (float)((a >> shift) & 0xFF);
-        float to = (float)((b >> shift) & 0xFF);
-        float value = (to - from) * t + from;
-        // Factors outside 0..1 saturate at both ends.
-        DWORD byte;
-        if (!(value > 0.0f))
-            byte = 0;
-        else if (value >= 255.0f)
-            byte = 255;
-        else
-            byte = (DWORD)value;
-        result |= byte << shift;
-    }
-    return result;
+    return CurveWndBlend(a, b, t);
 }
 
 void CFanSpeedCurveWnd::Redraw()
@@ -478,24 +426,8 @@ void CFanSpeedCurveWnd::Draw(CDC* dc, CRect update)
     {
         m_memDC.FillSolidRect(0, 0, client.Width(), m_nButtonsHeight, m_dwGridColor);
         for (DWORD i = 0; i < m_dwButtons && i < MAX_BUTTONS; i++)
-        {
-            COLORREF text;
-            COLORREF fill;
-            if (m_dwButtonIDs[i] == m_dwMode)
-            {
-                text = m_dwBgndColor;
-                fill = m_dwTextColor;
-            }
-            else
-            {
-                text = m_dwTextColor;
-                fill = ((int)i == m_nFocusButton) ? Blend(m_dwGridColor, m_dwTextColor, 0.5f) : m_dwGridColor;
-            }
-            m_memDC.SetTextColor(text);
-            m_memDC.SetBkColor(fill);
-            m_memDC.FillSolidRect(&m_rcButtons[i], fill);
-            m_memDC.TextOut(m_rcButtons[i].left + 4, m_rcButtons[i].top + 4, LoadStringA(m_strButtons[i]));
-        }
+            CurveWndDrawButton(m_memDC, m_rcButtons[i], LoadStringA(m_strButtons[i]), m_dwButtonIDs[i] == m_dwMode,
+                               (int)i == m_nFocusButton, m_dwBgndColor, m_dwGridColor, m_dwTextColor);
     }
 
     // 4. The axis labels, built once until emptied.
@@ -510,14 +442,8 @@ void CFanSpeedCurveWnd::Draw(CDC* dc, CRect update)
             unsigned long cap = curve.GetMaxNodes();
             if (!cap)
                 cap = CFanSpeedCurve::MAX_NODES;
-            // The translated text is the host's: its "%d" takes the count, and it is
-            // never used as a printf format.
-            CString note = LoadStringA("%d nodes");
-            CString count;
-            count.Format("%d", (int)cap);
-            int at = note.Find("%d");
-            if (at >= 0)
-                note = note.Left(at) + count + note.Mid(at + 2);
+            // The translated text is the host's: its "%d" takes the count.
+            CString note = CurveWndFormatNumber(LoadStringA("%d nodes"), (int)cap);
             m_strLabelY += " [";
             m_strLabelY += LoadStringA("firmware");
             m_strLabelY += ", ";
@@ -601,12 +527,7 @@ void CFanSpeedCurveWnd::Draw(CDC* dc, CRect update)
             int d = Trunc((limit - (float)ymin) * m_fScaleY);
             if (d > gh - 1)
                 d = gh - 1;
-            int y = top + gh - d - 1;
-            for (int x = left; x < left + gw; x += 4)
-            {
-                m_memDC.MoveTo(x, y);
-                m_memDC.LineTo(x + 2, y);
-            }
+            CurveWndDashedLineH(m_memDC, left, gw, top + gh - d - 1);
         }
     }
 
@@ -662,15 +583,7 @@ void CFanSpeedCurveWnd::OnDestroy()
 
 void CFanSpeedCurveWnd::OnPaint()
 {
-    if (!m_memDC.GetSafeHdc())
-    {
-        CClientDC dc(this);
-        PrepareMemDC(&dc);
-    }
-    CRect update;
-    GetUpdateRect(&update, FALSE);
-    CPaintDC dc(this);
-    Draw(&dc, update);
+    CurveWndPaint(*this, m_memDC.GetSafeHdc() != NULL);
 }
 
 void CFanSpeedCurveWnd::OnSize(UINT nType, int cx, int cy)
@@ -678,11 +591,7 @@ void CFanSpeedCurveWnd::OnSize(UINT nType, int cx, int cy)
     CWnd::OnSize(nType, cx, cy);
     if (!m_hWnd)
         return;
-    DestroyMemDC();
-    {
-        CClientDC dc(this);
-        PrepareMemDC(&dc);
-    }
+    CurveWndRenewSurface(*this);
     Redraw();
 }
 
@@ -770,14 +679,14 @@ void CFanSpeedCurveWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         {
         case VK_UP:
         case VK_DOWN:
-            s = StepValue(s, nChar == VK_UP, ctrl);
+            s = CurveWndStep(s, nChar == VK_UP, ctrl);
             Clip(t, s);
             m_pSelectedNode->SetFanSpeed((float)s); // the temperature keeps its fraction
             edited = true;
             break;
         case VK_RIGHT:
         case VK_LEFT:
-            t = StepValue(t, nChar == VK_RIGHT, ctrl);
+            t = CurveWndStep(t, nChar == VK_RIGHT, ctrl);
             Clip(t, s);
             m_pSelectedNode->SetTemperature((float)t); // the fan speed keeps its fraction
             edited = true;

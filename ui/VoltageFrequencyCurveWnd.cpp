@@ -1,6 +1,7 @@
 #include "VoltageFrequencyCurveWnd.h"
 
 #include "WOW64.h"
+#include "ui/CurveWndCommon.h"
 
 #include <float.h>
 #include <string.h>
@@ -10,17 +11,6 @@ namespace
 // Values from outside (node values, ranges) are bounded before any conversion to int,
 // so that the conversion is always defined.
 const float kValueBound = 1000000.0f;
-
-// Pixels per unit; an empty or inverted-to-nothing range gives 0 instead of infinity.
-float SafeScale(int pixels, float range)
-{
-    if (range == 0.0f || range != range)
-        return 0.0f;
-    float scale = (float)pixels / range;
-    if (!(scale == scale) || scale > FLT_MAX || scale < -FLT_MAX)
-        return 0.0f;
-    return scale;
-}
 
 BOOL DefaultIsWow64Process(HANDLE hProcess, int* pbWow64)
 {
@@ -35,8 +25,6 @@ INT_PTR DefaultDoModalFileDialog(CFileDialog* dialog)
 const char kLabelVoltage[] = "Voltage, mV";
 const char kLabelPower[] = "Power, %";
 const char kLabelTemperature[] = "Temperature, \xB0" "C";
-const char kLabelPState[] = "P-State";
-const char kLabelFrequency[] = "Frequency, MHz";
 } // namespace
 
 VF_CURVE_WND_PLATFORM_FUNCTIONS& VfCurveWndPlatformFunctions()
@@ -47,13 +35,7 @@ VF_CURVE_WND_PLATFORM_FUNCTIONS& VfCurveWndPlatformFunctions()
 
 int CVoltageFrequencyCurveWnd::ToInt(float value)
 {
-    if (value != value)
-        return 0;
-    if (value > kValueBound)
-        return (int)kValueBound;
-    if (value < -kValueBound)
-        return -(int)kValueBound;
-    return (int)value;
+    return CurveWndTrunc(value, kValueBound);
 }
 
 CVoltageFrequencyCurveWnd::CVoltageFrequencyCurveWnd()
@@ -630,12 +612,19 @@ CString CVoltageFrequencyCurveWnd::GetVoltageLabel()
 
 int CVoltageFrequencyCurveWnd::IsNodeSelected(CVoltageFrequencyCurveNode* node)
 {
-    if (!node || m_fSelectionFrom == FLT_MAX || m_fSelectionTo == FLT_MAX)
+    if (!node || !IsRangeSet())
         return 0;
-    float low = m_fSelectionFrom < m_fSelectionTo ? m_fSelectionFrom : m_fSelectionTo;
-    float high = m_fSelectionFrom < m_fSelectionTo ? m_fSelectionTo : m_fSelectionFrom;
+    float low;
+    float high;
+    GetSelectionBounds(low, high);
     float x = GetNodeXWithOffset(node);
     return x >= low && x <= high;
+}
+
+void CVoltageFrequencyCurveWnd::GetSelectionBounds(float& low, float& high) const
+{
+    low = m_fSelectionFrom < m_fSelectionTo ? m_fSelectionFrom : m_fSelectionTo;
+    high = m_fSelectionFrom < m_fSelectionTo ? m_fSelectionTo : m_fSelectionFrom;
 }
 
 int CVoltageFrequencyCurveWnd::IsZeroVoltagePState(CVoltageFrequencyCurveNode* node)
@@ -683,8 +672,8 @@ void CVoltageFrequencyCurveWnd::Precalc()
     int height = rc.bottom - m_nMarginBottom - m_nMarginTop - rc.top;
     m_dwGraphWidth = width > 0 ? (DWORD)width : 0;
     m_dwGraphHeight = height > 0 ? (DWORD)height : 0;
-    m_fScaleX = SafeScale(ScaleView((int)m_dwGraphWidth), GetXMax() - GetXMin());
-    m_fScaleY = SafeScale(ScaleView((int)m_dwGraphHeight), GetYMax() - GetYMin());
+    m_fScaleX = CurveWndSafeScale((float)ScaleView((int)m_dwGraphWidth), GetXMax() - GetXMin());
+    m_fScaleY = CurveWndSafeScale((float)ScaleView((int)m_dwGraphHeight), GetYMax() - GetYMin());
     int setting = m_dwNodeSizeSetting > 1000 ? 1000 : (int)m_dwNodeSizeSetting;
     int viewSize = ScaleView(setting);
     int scaledSize = Scale(viewSize);
@@ -728,23 +717,7 @@ void CVoltageFrequencyCurveWnd::DestroyMemDC()
 
 COLORREF CVoltageFrequencyCurveWnd::Blend(COLORREF a, COLORREF b, float t)
 {
-    COLORREF result = 0;
-    for (int shift = 0; shift <= 16; shift += 8)
-    {
-        float from = (float)((a >> shift) & 0xFF);
-        float to = (float)((b >> shift) & 0xFF);
-        float value = (to - from) * t + from;
-        // Factors outside 0..1 saturate at both ends (a negative byte is not wrapped).
-        DWORD byte;
-        if (!(value > 0.0f))
-            byte = 0;
-        else if (value >= 255.0f)
-            byte = 255;
-        else
-            byte = (DWORD)value;
-        result |= byte << shift;
-    }
-    return result;
+    return CurveWndBlend(a, b, t);
 }
 
 void CVoltageFrequencyCurveWnd::Redraw()
@@ -917,15 +890,7 @@ void CVoltageFrequencyCurveWnd::OnDestroy()
 
 void CVoltageFrequencyCurveWnd::OnPaint()
 {
-    if (!m_memDC.GetSafeHdc())
-    {
-        CClientDC dc(this);
-        PrepareMemDC(&dc);
-    }
-    CRect update;
-    GetUpdateRect(&update, FALSE);
-    CPaintDC dc(this);
-    Draw(&dc, update);
+    CurveWndPaint(*this, m_memDC.GetSafeHdc() != NULL);
 }
 
 void CVoltageFrequencyCurveWnd::OnSize(UINT nType, int cx, int cy)
@@ -933,11 +898,7 @@ void CVoltageFrequencyCurveWnd::OnSize(UINT nType, int cx, int cy)
     CWnd::OnSize(nType, cx, cy);
     if (!m_hWnd)
         return;
-    DestroyMemDC();
-    {
-        CClientDC dc(this);
-        PrepareMemDC(&dc);
-    }
+    CurveWndRenewSurface(*this);
     Redraw();
     RepositionButtons(cx, cy);
 }

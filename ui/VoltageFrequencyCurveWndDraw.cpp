@@ -2,6 +2,8 @@
 // box, help pages), its caret timer and the zoom animation step.
 #include "VoltageFrequencyCurveWnd.h"
 
+#include "ui/CurveWndCommon.h"
+
 #include <float.h>
 
 #include <vector>
@@ -12,18 +14,6 @@ const char kLabelPState[] = "P-State";
 const char kLabelFrequency[] = "Frequency, MHz";
 const char kLabelVoltage[] = "Voltage, mV";
 const char kReferenceTemperature[] = "Reference temperature : %d \xB0" "C";
-
-// A host's translated text with its "%d" replaced by the number; the text is never
-// used as a printf format.
-CString FormatNumber(const CString& text, int number)
-{
-    CString value;
-    value.Format("%d", number);
-    int at = text.Find("%d");
-    if (at < 0)
-        return text;
-    return text.Left(at) + value + text.Mid(at + 2);
-}
 
 // The line without its markup.
 CString StripHelpMarkers(const CString& line)
@@ -39,6 +29,26 @@ CString StripHelpMarkers(const CString& line)
 int Min(int a, int b)
 {
     return a < b ? a : b;
+}
+
+// A box for content of the given size in the middle of the client area, 8 pixels
+// larger on every side, in the grid colour over its shadow (moved by (4, 4)) in the
+// background colour; the colours are left set for the content: text colour on the
+// grid colour. Gives the content's top-left corner.
+CPoint DrawCentredBox(CDC& dc, const CRect& client, CSize content, COLORREF bgndColor, COLORREF gridColor,
+                      COLORREF textColor)
+{
+    const int w = client.Width();
+    const int h = client.Height();
+    CRect box(w / 2 - content.cx / 2 - 8, h / 2 - content.cy / 2 - 8, w / 2 + content.cx / 2 + 8,
+              h / 2 + content.cy / 2 + 8);
+    CRect shadow = box;
+    ::OffsetRect(&shadow, 4, 4);
+    dc.SetTextColor(textColor);
+    dc.SetBkColor(gridColor);
+    dc.FillSolidRect(&shadow, bgndColor);
+    dc.FillSolidRect(&box, gridColor);
+    return CPoint(w / 2 - content.cx / 2, h / 2 - content.cy / 2);
 }
 } // namespace
 
@@ -63,24 +73,8 @@ void CVoltageFrequencyCurveWnd::Draw(CDC* dc, CRect update)
     {
         m_memDC.FillSolidRect(0, 0, client.Width(), m_nButtonsHeight, m_dwGridColor);
         for (DWORD i = 0; i < m_dwButtons && i < MAX_BUTTONS; i++)
-        {
-            COLORREF text;
-            COLORREF fill;
-            if (m_dwButtonIDs[i] == m_dwMode)
-            {
-                text = m_dwBgndColor;
-                fill = m_dwTextColor;
-            }
-            else
-            {
-                text = m_dwTextColor;
-                fill = ((int)i == m_nFocusButton) ? Blend(m_dwGridColor, m_dwTextColor, 0.5f) : m_dwGridColor;
-            }
-            m_memDC.SetTextColor(text);
-            m_memDC.SetBkColor(fill);
-            m_memDC.FillSolidRect(&m_rcButtons[i], fill);
-            m_memDC.TextOut(m_rcButtons[i].left + 4, m_rcButtons[i].top + 4, LoadStringA(m_strButtons[i]));
-        }
+            CurveWndDrawButton(m_memDC, m_rcButtons[i], LoadStringA(m_strButtons[i]), m_dwButtonIDs[i] == m_dwMode,
+                               (int)i == m_nFocusButton, m_dwBgndColor, m_dwGridColor, m_dwTextColor);
     }
 
     // 3. The graph, or the two P-state graphs.
@@ -107,17 +101,9 @@ void CVoltageFrequencyCurveWnd::Draw(CDC* dc, CRect update)
 
 void CVoltageFrequencyCurveWnd::DrawStatus(const CRect& client)
 {
-    const int w = client.Width();
-    const int h = client.Height();
     CSize size = m_memDC.GetTextExtent(m_strDump);
-    CRect box(w / 2 - size.cx / 2 - 8, h / 2 - size.cy / 2 - 8, w / 2 + size.cx / 2 + 8, h / 2 + size.cy / 2 + 8);
-    CRect shadow = box;
-    ::OffsetRect(&shadow, 4, 4);
-    m_memDC.SetTextColor(m_dwTextColor);
-    m_memDC.SetBkColor(m_dwGridColor);
-    m_memDC.FillSolidRect(&shadow, m_dwBgndColor);
-    m_memDC.FillSolidRect(&box, m_dwGridColor);
-    m_memDC.TextOut(w / 2 - size.cx / 2, h / 2 - size.cy / 2, m_strDump);
+    CPoint at = DrawCentredBox(m_memDC, client, size, m_dwBgndColor, m_dwGridColor, m_dwTextColor);
+    m_memDC.TextOut(at.x, at.y, m_strDump);
 }
 
 void CVoltageFrequencyCurveWnd::DrawHelp(const CRect& client)
@@ -159,17 +145,10 @@ void CVoltageFrequencyCurveWnd::DrawHelp(const CRect& client)
     }
 
     // 3. Box, shadow and lines.
-    const int w = client.Width();
-    const int h = client.Height();
-    const int x0 = w / 2 - width / 2;
-    const int y0 = h / 2 - height / 2;
-    CRect box(x0 - 8, y0 - 8, w / 2 + width / 2 + 8, h / 2 + height / 2 + 8);
-    CRect shadow = box;
-    ::OffsetRect(&shadow, 4, 4);
-    m_memDC.SetTextColor(m_dwTextColor);
-    m_memDC.SetBkColor(m_dwGridColor);
-    m_memDC.FillSolidRect(&shadow, m_dwBgndColor);
-    m_memDC.FillSolidRect(&box, m_dwGridColor);
+    const CPoint origin =
+        DrawCentredBox(m_memDC, client, CSize(width, height), m_dwBgndColor, m_dwGridColor, m_dwTextColor);
+    const int x0 = origin.x;
+    const int y0 = origin.y;
 
     const COLORREF dimText = Blend(m_dwTextColor, m_dwGridColor, 0.6f);
     int y = y0;
@@ -231,34 +210,17 @@ void CVoltageFrequencyCurveWnd::DrawGraph()
     auto offsetY = [&](int v) { return ToInt((float)(v - ymin) * m_fScaleY); };
     auto pixelX = [&](int v) { return ox + offsetX(v); };
     auto pixelY = [&](int v) { return oy + gh - 1 - offsetY(v); };
-    auto dashH = [&](int y) {
-        for (int x = m_nMarginLeft; x < m_nMarginLeft + gw; x += 4)
-        {
-            m_memDC.MoveTo(m_nGraphOriginX + x, y);
-            m_memDC.LineTo(m_nGraphOriginX + x + 2, y);
-        }
-    };
-    auto dashV = [&](int x) {
-        for (int y = m_nMarginTop; y < m_nMarginTop + gh; y += 4)
-        {
-            m_memDC.MoveTo(x, m_nGraphOriginY + y);
-            m_memDC.LineTo(x, m_nGraphOriginY + y + 2);
-        }
-    };
+    auto dashH = [&](int y) { CurveWndDashedLineH(m_memDC, ox, gw, y); };
+    auto dashV = [&](int x) { CurveWndDashedLineV(m_memDC, x, oy, gh); };
     auto dashAtY = [&](int value) { dashH(oy + gh - Min(offsetY(value), gh - 1) - 1); };
     auto dashAtX = [&](int value) { dashV(ox + Min(offsetX(value), gw - 1)); };
 
     // 1. The selected range.
     if ((m_dwMode == MODE_CURVE || pstates) && IsRangeSet())
     {
-        float from = m_fSelectionFrom;
-        float to = m_fSelectionTo;
-        if (from > to)
-        {
-            float swap = from;
-            from = to;
-            to = swap;
-        }
+        float from;
+        float to;
+        GetSelectionBounds(from, to);
         if (from < (float)xmin)
             from = (float)xmin;
         if (to < (float)xmin)
@@ -298,58 +260,47 @@ void CVoltageFrequencyCurveWnd::DrawGraph()
     // 4. The curve's reference temperature.
     if (m_dwMode == MODE_CURVE && m_curve.GetTemperature() != FLT_MAX)
     {
-        CString text = FormatNumber(LoadStringA(kReferenceTemperature), ToInt(m_curve.GetTemperature()));
+        CString text = CurveWndFormatNumber(LoadStringA(kReferenceTemperature), ToInt(m_curve.GetTemperature()));
         size = m_memDC.GetTextExtent(text);
         m_memDC.TextOut(ox + gw - size.cx, oy - size.cy / 2 - size.cy - 4, text);
     }
 
+    // 5. and 6. The grid: a line at every multiple of the step, numbered up to the
+    // visible end; the step doubles, at most four times, while the numbers would
+    // stand closer than their size.
     CString number;
-    // 5. Horizontal grid.
-    {
-        int step = (pstates && m_dwGraph == 1) ? 25 : 100;
-        number.Format("%d", ymax);
-        CSize extent = m_memDC.GetTextExtent(number);
-        for (int i = 0; i < 4 && (float)extent.cy > (float)step * m_fScaleY; i++)
+    auto drawGrid = [&](bool vertical, int vmin, int vmax, int visibleMax, int step, float scale, int extent) {
+        number.Format("%d", vmax);
+        CSize textSize = m_memDC.GetTextExtent(number);
+        for (int i = 0; i < 4 && (float)(vertical ? textSize.cx : textSize.cy) > (float)step * scale; i++)
             step *= 2;
-        for (int v = ymin; v <= ymax; v++)
+        for (int v = vmin; v <= vmax; v++)
         {
             if ((DWORD)v % (DWORD)step != 0)
                 continue;
-            int d = Min(ToInt((float)(v - ymin) * m_fScaleY), gh - 1);
-            int y = oy + gh - 1 - d;
-            m_memDC.MoveTo(ox, y);
-            m_memDC.LineTo(ox + gw, y);
-            if (v <= vymax)
+            int d = Min(ToInt((float)(v - vmin) * scale), extent - 1);
+            if (vertical)
             {
-                number.Format("%d", v);
-                size = m_memDC.GetTextExtent(number);
-                m_memDC.TextOut(ox - size.cx - 4, y - size.cy / 2, number);
+                m_memDC.MoveTo(ox + d, oy);
+                m_memDC.LineTo(ox + d, oy + gh);
             }
-        }
-    }
-
-    // 6. Vertical grid.
-    {
-        int step = pstates ? 1 : (m_dwMode == MODE_CURVE ? 25 : 5);
-        number.Format("%d", xmax);
-        CSize extent = m_memDC.GetTextExtent(number);
-        for (int i = 0; i < 4 && (float)extent.cx > (float)step * m_fScaleX; i++)
-            step *= 2;
-        for (int v = xmin; v <= xmax; v++)
-        {
-            if ((DWORD)v % (DWORD)step != 0)
-                continue;
-            int d = Min(ToInt((float)(v - xmin) * m_fScaleX), gw - 1);
-            m_memDC.MoveTo(ox + d, oy);
-            m_memDC.LineTo(ox + d, oy + gh);
-            if (v <= vxmax)
+            else
             {
-                number.Format("%d", v);
-                size = m_memDC.GetTextExtent(number);
+                m_memDC.MoveTo(ox, oy + gh - 1 - d);
+                m_memDC.LineTo(ox + gw, oy + gh - 1 - d);
+            }
+            if (v > visibleMax)
+                continue;
+            number.Format("%d", v);
+            size = m_memDC.GetTextExtent(number);
+            if (vertical)
                 m_memDC.TextOut(ox + d - size.cx / 2, oy + gh + 4, number);
-            }
+            else
+                m_memDC.TextOut(ox - size.cx - 4, oy + gh - 1 - d - size.cy / 2, number);
         }
-    }
+    };
+    drawGrid(false, ymin, ymax, vymax, (pstates && m_dwGraph == 1) ? 25 : 100, m_fScaleY, gh);
+    drawGrid(true, xmin, xmax, vxmax, pstates ? 1 : (m_dwMode == MODE_CURVE ? 25 : 5), m_fScaleX, gw);
 
     // 7. The selected node's values over the tick numbers, inverted.
     CVoltageFrequencyCurveNode* selected = m_pSelectedNode;

@@ -2,6 +2,7 @@
 // and prompts, import and export, interpolation, tail commands, drags, pan and zoom.
 #include "VoltageFrequencyCurveWnd.h"
 
+#include "ui/CurveWndCommon.h"
 #include "ui/UiKeyState.h"
 
 #include <float.h>
@@ -12,24 +13,6 @@ namespace
 {
 const char kExchangeFileFilter[] =
     "Voltage/frequency curve exchange files (*.vfc)|*.vfc|All files (*.*)|*.*||";
-
-// One Up / Right step: by 1, or with Ctrl to the next multiple of 10 above.
-int StepUp(int v, int ctrl)
-{
-    if (!ctrl)
-        return v + 1;
-    int floorMultiple = (v >= 0) ? (v / 10) * 10 : -(((-v) + 9) / 10) * 10;
-    return floorMultiple + 10;
-}
-
-// One Down / Left step: by 1, or with Ctrl to the next multiple of 10 below.
-int StepDown(int v, int ctrl)
-{
-    if (!ctrl)
-        return v - 1;
-    int ceilMultiple = (v >= 0) ? ((v + 9) / 10) * 10 : -((-v) / 10) * 10;
-    return ceilMultiple - 10;
-}
 
 // The typed text as one decimal integer.
 int ParseEdit(const CString& text, int& value)
@@ -203,54 +186,10 @@ void CVoltageFrequencyCurveWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             FlattenTail(1);
         break;
     case VK_HOME:
-        if (!m_curve.IsEmpty())
-        {
-            if (IsRangeSet())
-            {
-                float low = m_fSelectionFrom < m_fSelectionTo ? m_fSelectionFrom : m_fSelectionTo;
-                POSITION pos = m_curve.GetHeadPosition();
-                while (pos)
-                {
-                    CVoltageFrequencyCurveNode* node = m_curve.GetNext(pos);
-                    if (node->GetVoltage() >= low)
-                    {
-                        m_pSelectedNode = node;
-                        break;
-                    }
-                }
-            }
-            else
-            {
-                m_pSelectedNode = m_curve.GetHead();
-            }
-            OnSelectNode();
-            Redraw();
-        }
+        SelectEndPoint(0);
         break;
     case VK_END:
-        if (!m_curve.IsEmpty())
-        {
-            if (IsRangeSet())
-            {
-                float high = m_fSelectionFrom < m_fSelectionTo ? m_fSelectionTo : m_fSelectionFrom;
-                POSITION pos = m_curve.GetTailPosition();
-                while (pos)
-                {
-                    CVoltageFrequencyCurveNode* node = m_curve.GetPrev(pos);
-                    if (node->GetVoltage() <= high)
-                    {
-                        m_pSelectedNode = node;
-                        break;
-                    }
-                }
-            }
-            else
-            {
-                m_pSelectedNode = m_curve.GetTail();
-            }
-            OnSelectNode();
-            Redraw();
-        }
+        SelectEndPoint(1);
         break;
     case VK_RETURN:
         if (m_pSelectedNode)
@@ -300,7 +239,7 @@ void CVoltageFrequencyCurveWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
     // 7. Up and Down in the upper graph.
     if ((nChar == VK_UP || nChar == VK_DOWN) && m_dwKeyboardGraph == 0 && m_pSelectedNode)
-        StepNodeValue(nChar == VK_UP, ctrl);
+        StepNode(0, nChar == VK_UP, ctrl);
 
     // 8. The P-state views' lower graph.
     if (IsPStateMode())
@@ -317,25 +256,33 @@ void CVoltageFrequencyCurveWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         SetGraph(1, 0, LowerGraphOriginY());
         if ((nChar == VK_UP || nChar == VK_DOWN) && m_dwKeyboardGraph == 1 && m_pSelectedNode)
-            StepNodeValue(nChar == VK_UP, ctrl);
+            StepNode(0, nChar == VK_UP, ctrl);
     }
 
     // 9. Left and Right move a tuple's limit.
     if ((m_dwMode == MODE_POWER || m_dwMode == MODE_THERMAL) && (nChar == VK_LEFT || nChar == VK_RIGHT) &&
         m_pSelectedNode)
-        StepTupleLimit(nChar == VK_RIGHT, ctrl);
+        StepNode(1, nChar == VK_RIGHT, ctrl);
 
     Default();
 }
 
-void CVoltageFrequencyCurveWnd::StepNodeValue(int up, int ctrl)
+void CVoltageFrequencyCurveWnd::StepNode(int horizontal, int up, int ctrl)
 {
     CVoltageFrequencyCurveNode* node = m_pSelectedNode;
     int x = ToInt(GetNodeXWithOffset(node));
     int y = ToInt(GetNodeYWithOffset(node));
-    y = up ? StepUp(y, ctrl) : StepDown(y, ctrl);
+    if (horizontal)
+        x = CurveWndStep(x, up != 0, ctrl);
+    else
+        y = CurveWndStep(y, up != 0, ctrl);
     Clip(x, y);
-    if (IsPStateMode() && m_dwGraph == 1)
+    if (horizontal)
+    {
+        // A tuple's power or temperature is its voltage field.
+        node->SetVoltageOffset((float)x - node->GetVoltage());
+    }
+    else if (IsPStateMode() && m_dwGraph == 1)
     {
         float offset = (float)y - node->GetVoltage();
         if (IsNodeSelected(node))
@@ -356,17 +303,34 @@ void CVoltageFrequencyCurveWnd::StepNodeValue(int up, int ctrl)
     OnEditCurve();
 }
 
-void CVoltageFrequencyCurveWnd::StepTupleLimit(int up, int ctrl)
+void CVoltageFrequencyCurveWnd::SelectEndPoint(int last)
 {
-    CVoltageFrequencyCurveNode* node = m_pSelectedNode;
-    int x = ToInt(GetNodeXWithOffset(node));
-    int y = ToInt(GetNodeYWithOffset(node));
-    x = up ? StepUp(x, ctrl) : StepDown(x, ctrl);
-    Clip(x, y);
-    node->SetVoltageOffset((float)x - node->GetVoltage());
+    if (m_curve.IsEmpty())
+        return;
+    if (!IsRangeSet())
+    {
+        m_pSelectedNode = last ? m_curve.GetTail() : m_curve.GetHead();
+    }
+    else
+    {
+        // From that end, the first point whose base voltage lies inside the range's
+        // end on this side; when none does, the node stays.
+        float low;
+        float high;
+        GetSelectionBounds(low, high);
+        POSITION pos = last ? m_curve.GetTailPosition() : m_curve.GetHeadPosition();
+        while (pos)
+        {
+            CVoltageFrequencyCurveNode* node = last ? m_curve.GetPrev(pos) : m_curve.GetNext(pos);
+            if (last ? node->GetVoltage() <= high : node->GetVoltage() >= low)
+            {
+                m_pSelectedNode = node;
+                break;
+            }
+        }
+    }
+    OnSelectNode();
     Redraw();
-    m_bSaveUndoOnKeyUp = 1;
-    OnEditCurve();
 }
 
 void CVoltageFrequencyCurveWnd::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -434,35 +398,14 @@ void CVoltageFrequencyCurveWnd::DoEdit()
     if (IsGotoNode() && (m_dwGotoStage == 1 || m_dwGotoStage == 2))
         m_bEditAbsolute = 0;
 
-    if (IsPStateMode())
-    {
-        if (m_dwKeyboardGraph == 1)
-        {
-            m_dwEditGraph = 1;
-            if (m_bEditAbsolute)
-                m_strEdit.Format("%d", ToInt(node->GetVoltageWithOffset()));
-            else
-                m_strEdit.Format("%+d", ToInt(node->GetVoltageOffset()));
-        }
-        else
-        {
-            m_dwEditGraph = 0;
-            if (m_bEditAbsolute)
-                m_strEdit.Format("%d", ToInt(node->GetFrequencyWithOffset()));
-            else
-                m_strEdit.Format("%+d", ToInt(node->GetFrequencyOffset()));
-        }
-    }
+    // The P-state views edit the graph the keyboard is on; the others the frequency.
+    m_dwEditGraph = (IsPStateMode() && m_dwKeyboardGraph == 1) ? 1 : 0;
+    if (!IsPStateMode() && IsGotoNode())
+        m_strEdit.Format("%d", ToInt(m_bEditAbsolute ? m_gotoNode.GetFrequency() : m_gotoNode.GetVoltage()));
+    else if (m_bEditAbsolute)
+        m_strEdit.Format("%d", ToInt(m_dwEditGraph ? node->GetVoltageWithOffset() : node->GetFrequencyWithOffset()));
     else
-    {
-        m_dwEditGraph = 0;
-        if (IsGotoNode())
-            m_strEdit.Format("%d", ToInt(m_bEditAbsolute ? m_gotoNode.GetFrequency() : m_gotoNode.GetVoltage()));
-        else if (m_bEditAbsolute)
-            m_strEdit.Format("%d", ToInt(node->GetFrequencyWithOffset()));
-        else
-            m_strEdit.Format("%+d", ToInt(node->GetFrequencyOffset()));
-    }
+        m_strEdit.Format("%+d", ToInt(m_dwEditGraph ? node->GetVoltageOffset() : node->GetFrequencyOffset()));
     m_bEdit = 1;
     InitCursorTimer();
     Redraw();
@@ -980,8 +923,9 @@ void CVoltageFrequencyCurveWnd::TiltCurve(float t)
     float hi;
     if (IsRangeSet())
     {
-        float a = m_fSelectionFrom < m_fSelectionTo ? m_fSelectionFrom : m_fSelectionTo;
-        float b = m_fSelectionFrom < m_fSelectionTo ? m_fSelectionTo : m_fSelectionFrom;
+        float a;
+        float b;
+        GetSelectionBounds(a, b);
         lo = m_curve.GetLowerVoltageCap(a);
         hi = m_curve.GetUpperVoltageCap(b);
     }

@@ -165,3 +165,38 @@ inline const ADLOD8SingleInitSetting* FindOD8CachedSetting(const ADLOD8SingleIni
         return NULL;
     return &pList[nSetting];
 }
+
+// "ADL2_Overdrive8_Setting_Set" with a zeroed output record of 39 settings; 1 on success.
+inline int ApplyOD8SetSetting(CATIADLInterface& adl, ADL_CONTEXT_HANDLE hContext, int iAdapterIndex,
+                              ADLOD8SetSetting* pSet)
+{
+    ADLOD8CurrentSetting output;
+    memset(&output, 0, sizeof(output));
+    output.count = ADL_OD8_COUNT;
+    return adl.ADL2_Overdrive8_Setting_Set(hContext, iAdapterIndex, pSet, &output) == ADL_OK ? 1 : 0;
+}
+
+// A set record (count 39, every other entry zero) requesting the ten fan curve settings
+// and, with bZeroRPM, the zero-RPM control, all of value 0; with bDefaults each of them is
+// marked reset and takes its cached default (pCached: the adapter's X2 list).
+inline void RequestOD8FanCurve(ADLOD8SetSetting* pSet, int bZeroRPM, int bDefaults,
+                               const ADLOD8SingleInitSetting* pCached, DWORD dwCached)
+{
+    memset(pSet, 0, sizeof(*pSet));
+    pSet->count = ADL_OD8_COUNT;
+    for (int nSetting = 0; nSetting < ADL_OD8_COUNT; nSetting++)
+    {
+        bool bFanCurve = nSetting >= ATIADL_OD8_FAN_CURVE_TEMPERATURE1 &&
+                         nSetting < ATIADL_OD8_FAN_CURVE_TEMPERATURE1 + 2 * ATIADL_FAN_CURVE_POINTS;
+        if (!bFanCurve && !(bZeroRPM && nSetting == ATIADL_OD8_FAN_ZERO_RPM_CONTROL))
+            continue;
+        ADLOD8SingleSetSetting& entry = pSet->od8SettingTable[nSetting];
+        entry.requested = 1;
+        if (bDefaults)
+        {
+            const ADLOD8SingleInitSetting* pSetting = FindOD8CachedSetting(pCached, dwCached, nSetting);
+            entry.reset = 1;
+            entry.value = pSetting ? pSetting->defaultValue : 0;
+        }
+    }
+}

@@ -21,10 +21,11 @@ const DWORD kVRMTemperatureSensors[] = {
 const int kOD8X2RequestCount = ADL_OD8_COUNT;
 const int kODNExtRequestCount = 16;
 
+// The AMD vendor id, or its decimal reading. The GPU grouping compares the low 16 bits
+// of the adapter's field, the master adapter search the whole field.
 bool IsAmdVendor(int nVendorID)
 {
-    int nVendor = nVendorID & 0xFFFF;
-    return nVendor == ATIADL_VENDOR_ID || nVendor == ATIADL_VENDOR_ID_DECIMAL;
+    return nVendorID == ATIADL_VENDOR_ID || nVendorID == ATIADL_VENDOR_ID_DECIMAL;
 }
 
 // A driver count as a number of entries to copy: negative counts are none, large ones
@@ -48,6 +49,39 @@ CString ReadRegistryString(const CString& strKey, const char* lpValueName)
 DWORD PciLocationKey(DWORD dwBus, DWORD dwDevice, DWORD dwFunction)
 {
     return (dwBus << 16) | (dwDevice << 8) | dwFunction;
+}
+
+CString DriverKeyOf(const AdapterInfo& info)
+{
+    return CString(info.strDriverPath, (int)strnlen(info.strDriverPath, ADL_MAX_PATH));
+}
+
+// Runs set on every GPU that dwMode joins to the selected one (the selected GPU among
+// them), or on the selected GPU alone when joining is off or there is only one GPU;
+// 1 when some call succeeded. The selection is restored.
+template <class F>
+int SetOnJoinedGpus(CATIADLWrapper& wrapper, DWORD dwMode, F set)
+{
+    if (!dwMode || wrapper.GetGpuCount() < 2)
+        return set();
+
+    DWORD dwSelected = wrapper.GetSelectedGpu();
+    int nResult = 0;
+    for (DWORD dwGpu = 0; dwGpu < wrapper.GetGpuCount(); dwGpu++)
+    {
+        if (!wrapper.SelectGpu(dwGpu))
+        {
+            wrapper.SelectGpu(dwSelected);
+            return 0;
+        }
+        // IsJoinedGpu selects and re-selects by itself; the loop's GPU is selected again.
+        int bJoined = wrapper.IsJoinedGpu(dwSelected, dwMode);
+        wrapper.SelectGpu(dwGpu);
+        if (bJoined && set())
+            nResult = 1;
+    }
+    wrapper.SelectGpu(dwSelected);
+    return nResult;
 }
 }  // namespace
 
@@ -161,7 +195,7 @@ int CATIADLWrapper::Init()
                 for (DWORD dwAdapter = 0; dwAdapter < m_dwAdapterCount; dwAdapter++)
                 {
                     const AdapterInfo& info = m_adapterInfo[dwAdapter];
-                    if (!IsAmdVendor(info.iVendorID))
+                    if (!IsAmdVendor(info.iVendorID & 0xFFFF))
                         continue;
                     DWORD dwBus = (DWORD)info.iBusNumber;
                     DWORD dwDevice = (DWORD)info.iDeviceNumber;
@@ -187,6 +221,9 @@ int CATIADLWrapper::Init()
 
     if (m_bSortGpus)
         SortGpus();
+
+    // The GPU table is new: the selected adapter follows it.
+    m_dwSelectedAdapter = FindAdapter(m_dwSelectedGpu);
 
     for (DWORD dwAdapter = 0; dwAdapter < m_dwAdapterCount; dwAdapter++)
     {
@@ -356,7 +393,8 @@ DWORD CATIADLWrapper::GetSelectedAdapter()
 
 DWORD CATIADLWrapper::FindAdapter(DWORD dwGpu)
 {
-    if (dwGpu >= ATIADL_MAX_GPUS)
+    // A GPU beyond the table has no location (its entries may be left from an earlier Init).
+    if (dwGpu >= m_dwGpuCount || dwGpu >= ATIADL_MAX_GPUS)
         return 0;
     for (DWORD dwAdapter = 0; dwAdapter < m_dwAdapterCount; dwAdapter++)
     {
@@ -589,34 +627,28 @@ CString CATIADLWrapper::GetRegistryKey()
     const AdapterInfo& info = m_adapterInfo[GetSelectedAdapter()];
     if (!info.iPresent)
         return CString();
-    return CString(info.strDriverPath, (int)strnlen(info.strDriverPath, ADL_MAX_PATH));
+    return DriverKeyOf(info);
 }
 
-namespace
+CString CATIADLWrapper::ResolveDriverKey(const CString& strKey)
 {
-CString DriverKeyOf(const AdapterInfo& info)
-{
-    return CString(info.strDriverPath, (int)strnlen(info.strDriverPath, ADL_MAX_PATH));
+    if (!strKey.IsEmpty())
+        return strKey;
+    if (g_osVersion.IsWindowsVistaOrLater())
+    {
+        DWORD dwMaster = FindMasterAdapter();
+        if (dwMaster != 0xFFFFFFFF)
+            return DriverKeyOf(m_adapterInfo[dwMaster]);
+    }
+    return DriverKeyOf(m_adapterInfo[GetSelectedAdapter()]);
 }
-}  // namespace
 
 CString CATIADLWrapper::GetEdition(CString strKey)
 {
     if (m_bLegacyVersionDetection)
         return CString("Catalyst");
 
-    if (strKey.IsEmpty())
-    {
-        strKey = DriverKeyOf(m_adapterInfo[GetSelectedAdapter()]);
-        if (g_osVersion.IsWindowsVistaOrLater())
-        {
-            DWORD dwMaster = FindMasterAdapter();
-            if (dwMaster != 0xFFFFFFFF)
-                strKey = DriverKeyOf(m_adapterInfo[dwMaster]);
-        }
-    }
-
-    CString strEdition = ReadRegistryString(strKey, "RadeonSoftwareEdition");
+    CString strEdition = ReadRegistryString(ResolveDriverKey(strKey), "RadeonSoftwareEdition");
     if (!strEdition.IsEmpty())
     {
         strEdition.Replace("Edition", "");
@@ -628,17 +660,7 @@ CString CATIADLWrapper::GetEdition(CString strKey)
 
 CString CATIADLWrapper::GetVersionStr(CString strKey)
 {
-    if (strKey.IsEmpty())
-    {
-        strKey = DriverKeyOf(m_adapterInfo[GetSelectedAdapter()]);
-        if (g_osVersion.IsWindowsVistaOrLater())
-        {
-            DWORD dwMaster = FindMasterAdapter();
-            if (dwMaster != 0xFFFFFFFF)
-                strKey = DriverKeyOf(m_adapterInfo[dwMaster]);
-        }
-    }
-
+    strKey = ResolveDriverKey(strKey);
     CString strVersion = ReadRegistryString(strKey, "Catalyst_Version");
     if (!m_bLegacyVersionDetection)
     {
@@ -807,49 +829,13 @@ void CATIADLWrapper::SetMultiGpuFanControl(DWORD dwMode)
 
 int CATIADLWrapper::SetMultiGpuPerfClocks(DWORD dwLevel, DWORD dwCoreClock, DWORD dwMemoryClock, DWORD dwVoltage)
 {
-    if (!m_dwMultiGpuClockControl || m_dwGpuCount < 2)
-        return SetPerfClocks(dwLevel, dwCoreClock, dwMemoryClock, dwVoltage);
-
-    DWORD dwSelected = m_dwSelectedGpu;
-    int nResult = 0;
-    for (DWORD dwGpu = 0; dwGpu < m_dwGpuCount; dwGpu++)
-    {
-        if (!SelectGpu(dwGpu))
-        {
-            SelectGpu(dwSelected);
-            return 0;
-        }
-        // IsJoinedGpu selects and re-selects by itself; the loop's GPU is selected again.
-        int bJoined = IsJoinedGpu(dwSelected, m_dwMultiGpuClockControl);
-        SelectGpu(dwGpu);
-        if (bJoined && SetPerfClocks(dwLevel, dwCoreClock, dwMemoryClock, dwVoltage))
-            nResult = 1;
-    }
-    SelectGpu(dwSelected);
-    return nResult;
+    return SetOnJoinedGpus(*this, m_dwMultiGpuClockControl,
+                           [&]() { return SetPerfClocks(dwLevel, dwCoreClock, dwMemoryClock, dwVoltage); });
 }
 
 int CATIADLWrapper::SetMultiGpuFanSpeed(DWORD dwSpeed)
 {
-    if (!m_dwMultiGpuFanControl || m_dwGpuCount < 2)
-        return SetFanSpeed(dwSpeed);
-
-    DWORD dwSelected = m_dwSelectedGpu;
-    int nResult = 0;
-    for (DWORD dwGpu = 0; dwGpu < m_dwGpuCount; dwGpu++)
-    {
-        if (!SelectGpu(dwGpu))
-        {
-            SelectGpu(dwSelected);
-            return 0;
-        }
-        int bJoined = IsJoinedGpu(dwSelected, m_dwMultiGpuFanControl);
-        SelectGpu(dwGpu);
-        if (bJoined && SetFanSpeed(dwSpeed))
-            nResult = 1;
-    }
-    SelectGpu(dwSelected);
-    return nResult;
+    return SetOnJoinedGpus(*this, m_dwMultiGpuFanControl, [&]() { return SetFanSpeed(dwSpeed); });
 }
 
 // -------------------------------------------------------------------------------------

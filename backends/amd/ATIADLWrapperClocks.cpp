@@ -79,31 +79,103 @@ public:
     ADLOD6StateInfo* Get() { return As<ADLOD6StateInfo>(); }
 };
 
-// Overdrive N performance levels (plain form) of dwLevels levels.
-class CODNLevels : public CRecordBuffer
+// The one display library call of an Overdrive N form: (context, adapter index, levels).
+template <class Levels>
+using ODNLevelsCall = int (CATIADLInterface::*)(ADL_CONTEXT_HANDLE, int, Levels*);
+
+// The two forms of the Overdrive N level calls: the record type, its size and the
+// system and memory clock calls.
+struct ODN_PLAIN_FORM
 {
-public:
-    CODNLevels(DWORD dwLevels, int nMode) : CRecordBuffer((dwLevels + 1) * 12)
+    typedef ADLODNPerformanceLevels Levels;
+    static size_t Size(DWORD dwLevels) { return (dwLevels + 1) * 12; }
+    static ODNLevelsCall<Levels> Get(int bMemory)
     {
-        Get()->iSize = (int)((dwLevels + 1) * 12);
-        Get()->iMode = nMode;
-        Get()->iNumberOfPerformanceLevels = (int)dwLevels;
+        return bMemory ? &CATIADLInterface::ADL2_OverdriveN_MemoryClocks_Get
+                       : &CATIADLInterface::ADL2_OverdriveN_SystemClocks_Get;
     }
-    ADLODNPerformanceLevels* Get() { return As<ADLODNPerformanceLevels>(); }
+    static ODNLevelsCall<Levels> Set(int bMemory)
+    {
+        return bMemory ? &CATIADLInterface::ADL2_OverdriveN_MemoryClocks_Set
+                       : &CATIADLInterface::ADL2_OverdriveN_SystemClocks_Set;
+    }
+    static LONG Find(CATIADLWrapper& wrapper, Levels* pLevels, LONG nLevel)
+    {
+        return wrapper.ODN_FindPerfLevel(pLevels, nLevel);
+    }
+    // The plain form keeps the enabled values as read.
+    static void CorrectEnabled(CATIADLWrapper&, Levels*) {}
 };
 
-// Overdrive N performance levels (X2 form) of dwLevels levels.
-class CODNLevelsX2 : public CRecordBuffer
+struct ODN_X2_FORM
+{
+    typedef ADLODNPerformanceLevelsX2 Levels;
+    static size_t Size(DWORD dwLevels) { return (dwLevels - 1) * 16 + 28; }
+    static ODNLevelsCall<Levels> Get(int bMemory)
+    {
+        return bMemory ? &CATIADLInterface::ADL2_OverdriveN_MemoryClocksX2_Get
+                       : &CATIADLInterface::ADL2_OverdriveN_SystemClocksX2_Get;
+    }
+    static ODNLevelsCall<Levels> Set(int bMemory)
+    {
+        return bMemory ? &CATIADLInterface::ADL2_OverdriveN_MemoryClocksX2_Set
+                       : &CATIADLInterface::ADL2_OverdriveN_SystemClocksX2_Set;
+    }
+    static LONG Find(CATIADLWrapper& wrapper, Levels* pLevels, LONG nLevel)
+    {
+        return wrapper.ODN_FindPerfLevelX2(pLevels, nLevel);
+    }
+    static void CorrectEnabled(CATIADLWrapper& wrapper, Levels* pLevels)
+    {
+        wrapper.ODN_CorrectPerfLevelEnabledX2(pLevels);
+    }
+};
+
+// Overdrive N performance levels of dwLevels levels in the record of a form.
+template <class Form>
+class CODNLevelsOf : public CRecordBuffer
 {
 public:
-    CODNLevelsX2(DWORD dwLevels, int nMode) : CRecordBuffer((dwLevels - 1) * 16 + 28)
+    CODNLevelsOf(DWORD dwLevels, int nMode) : CRecordBuffer(Form::Size(dwLevels))
     {
-        Get()->iSize = (int)((dwLevels - 1) * 16 + 28);
+        Get()->iSize = (int)Form::Size(dwLevels);
         Get()->iMode = nMode;
         Get()->iNumberOfPerformanceLevels = (int)dwLevels;
     }
-    ADLODNPerformanceLevelsX2* Get() { return As<ADLODNPerformanceLevelsX2>(); }
+    typename Form::Levels* Get() { return As<typename Form::Levels>(); }
 };
+typedef CODNLevelsOf<ODN_PLAIN_FORM> CODNLevels;
+
+// The adapter an operation addresses: the binding, the ADL2 context and the adapter index.
+struct ADL_TARGET
+{
+    CATIADLInterface& adl;
+    ADL_CONTEXT_HANDLE hContext;
+    int nAdapterIndex;
+
+    template <class Levels>
+    int Call(ODNLevelsCall<Levels> pfnCall, Levels* pLevels) const
+    {
+        return (adl.*pfnCall)(hContext, nAdapterIndex, pLevels) == ADL_OK ? 1 : 0;
+    }
+};
+
+// The highest level from nLevel down to 0 with a nonzero clock (never beyond the levels
+// the record holds); -1 when none.
+template <class Levels>
+LONG FindLevelWithClock(const Levels* pLevels, LONG nLevel)
+{
+    if (!pLevels || nLevel < 0)
+        return -1;
+    if (nLevel >= pLevels->iNumberOfPerformanceLevels)
+        nLevel = pLevels->iNumberOfPerformanceLevels - 1;
+    for (LONG i = nLevel; i >= 0; i--)
+    {
+        if (pLevels->aLevels[i].iClock)
+            return i;
+    }
+    return -1;
+}
 
 void SetIf(DWORD* p, DWORD dwValue)
 {
@@ -170,7 +242,7 @@ static ATIADL_CLOCK_ROAD ClockRoad(int nVersion, int bCapsValid, int bCapsX2Vali
             return ATIADL_ROAD_ODN_X2;
         if (bCapsValid)
             return ATIADL_ROAD_ODN;
-        return ATIADL_ROAD_OD6;  // Overdrive N without capabilities
+        return ATIADL_ROAD_OD6;  // neither form: read as Overdrive 6, written not at all
     }
     if (nVersion == 6)
         return ATIADL_ROAD_OD6;
@@ -193,6 +265,143 @@ static ADLOD8SingleInitSetting CachedOD8Setting(const ADLOD8SingleInitSetting* p
     CachedOD8Setting(m_od8X2Settings[GetSelectedAdapter()], m_dwOD8X2Count[GetSelectedAdapter()], (setting))
 #define OD8_CAPS() (m_dwOD8X2Caps[GetSelectedAdapter()])
 #define ADAPTER_INDEX() (m_adapterInfo[GetSelectedAdapter()].iAdapterIndex)
+#define ADAPTER_TARGET() (ADL_TARGET{m_interface, m_hADL2Context, ADAPTER_INDEX()})
+
+// Overdrive N levels of one form: clocks and voltage of level dwUsed (or the highest lower
+// level with a clock), current or default; 1 when the system clocks were read.
+template <class Form>
+static int GetODNPerfClocks(CATIADLWrapper& wrapper, const ADL_TARGET& target, DWORD dwLevels, DWORD dwUsed,
+                            int bDefaults, DWORD* pCoreClock, DWORD* pMemoryClock, DWORD* pVoltage)
+{
+    int nMode = bDefaults ? ADL_ODN_MODE_DEFAULT : ADL_ODN_MODE_CURRENT;
+    CODNLevelsOf<Form> system(dwLevels, nMode);
+    if (!target.Call(Form::Get(0), system.Get()))
+        return 0;
+    LONG n = Form::Find(wrapper, system.Get(), (LONG)dwUsed);
+    if (n >= 0)
+    {
+        SetIf(pCoreClock, (DWORD)system.Get()->aLevels[n].iClock * 10);
+        SetIf(pVoltage, (DWORD)system.Get()->aLevels[n].iVddc);
+    }
+    CODNLevelsOf<Form> memory(dwLevels, nMode);
+    if (target.Call(Form::Get(1), memory.Get()))
+    {
+        n = Form::Find(wrapper, memory.Get(), (LONG)dwUsed);
+        if (n >= 0)
+            SetIf(pMemoryClock, (DWORD)memory.Get()->aLevels[n].iClock * 10);
+    }
+    return 1;
+}
+
+// Writes a clock (and for the system clocks the voltage) into level n of one form's current
+// levels, or the highest lower level with a clock; 0 values leave theirs alone. 1 when a
+// write succeeded.
+template <class Form>
+static int SetODNPerfClocks(CATIADLWrapper& wrapper, const ADL_TARGET& target, DWORD dwLevels, DWORD n,
+                            DWORD dwCoreClock, DWORD dwMemoryClock, DWORD dwVoltage)
+{
+    int nResult = 0;
+    for (int bMemory = 0; bMemory <= 1; bMemory++)
+    {
+        DWORD dwClock = bMemory ? dwMemoryClock : dwCoreClock;
+        DWORD dwLevelVoltage = bMemory ? 0 : dwVoltage;
+        CODNLevelsOf<Form> levels(dwLevels, ADL_ODN_MODE_CURRENT);
+        typename Form::Levels* pLevels = levels.Get();
+        if (!target.Call(Form::Get(bMemory), pLevels))
+            continue;
+        LONG m = Form::Find(wrapper, pLevels, (LONG)n);
+        if (m < 0 || (!dwClock && !dwLevelVoltage))
+            continue;
+        if (dwClock)
+            pLevels->aLevels[m].iClock = (int)(dwClock / 10);
+        if (dwLevelVoltage)
+            pLevels->aLevels[m].iVddc = (int)dwLevelVoltage;
+        pLevels->iMode = ADL_ODN_MODE_MANUAL;
+        Form::CorrectEnabled(wrapper, pLevels);
+        if (target.Call(Form::Set(bMemory), pLevels))
+            nResult = 1;
+    }
+    return nResult;
+}
+
+// Overdrive 5 and 6 levels (10 kHz): the engine clock of level n; the memory clock of every
+// level that shared level n's old one; with forced maximum performance every level a copy
+// of level n. 0 clocks are left alone.
+template <class Level>
+static void EditOD5Levels(Level* aLevels, DWORD dwLevels, DWORD n, DWORD dwCoreClock, DWORD dwMemoryClock,
+                          int bForceMaxPerf)
+{
+    if (dwCoreClock)
+        aLevels[n].iEngineClock = (int)(dwCoreClock / 10);
+    if (dwMemoryClock)
+    {
+        int nOldMemory = aLevels[n].iMemoryClock;
+        for (DWORD i = 0; i < dwLevels; i++)
+        {
+            if (aLevels[i].iMemoryClock == nOldMemory)
+                aLevels[i].iMemoryClock = (int)(dwMemoryClock / 10);
+        }
+    }
+    if (bForceMaxPerf)
+    {
+        for (DWORD i = 0; i < dwLevels; i++)
+            aLevels[i] = aLevels[n];
+    }
+}
+
+// ---- Overdrive 8 set records ----
+
+// Marks a setting requested with a value, kept within its cached range.
+static void RequestOD8Setting(CATIADLWrapper& wrapper, ADLOD8SetSetting* pSet, int nSetting, int nValue)
+{
+    pSet->od8SettingTable[nSetting].requested = 1;
+    pSet->od8SettingTable[nSetting].value = nValue;
+    wrapper.ClipOD8SetSetting(pSet, nSetting);
+}
+
+// Marks all six settings of the graphics clock curve requested.
+static void RequestOD8GfxCurve(ADLOD8SetSetting* pSet)
+{
+    for (int s = kOD8GfxCurveFirst; s <= kOD8GfxCurveLast; s++)
+        pSet->od8SettingTable[s].requested = 1;
+}
+
+// Applies a set record to the adapter (ApplyOD8SetSetting); 1 on success.
+static int ApplyOD8Settings(const ADL_TARGET& target, ADLOD8SetSetting* pSet)
+{
+    return ApplyOD8SetSetting(target.adl, target.hContext, target.nAdapterIndex, pSet);
+}
+
+// An Overdrive 8 offset setting: its current value and cached range and default, each
+// times nScale.
+static int GetOD8Offset(const ADL_TARGET& target, const ADLOD8SingleInitSetting& cached, int nSetting, LONG nScale,
+                        LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
+{
+    CATIADLOD8CurrentSettings current;
+    if (!current.Read(target.adl, target.hContext, target.nAdapterIndex))
+        return 0;
+    SetIf(pCurrent, (LONG)current.Get(nSetting) * nScale);
+    SetIf(pMin, (LONG)cached.minValue * nScale);
+    SetIf(pMax, (LONG)cached.maxValue * nScale);
+    SetIf(pDefault, (LONG)cached.defaultValue * nScale);
+    return 1;
+}
+
+// Writes the current settings back with one offset setting requested (when bControl).
+static int SetOD8Offset(CATIADLWrapper& wrapper, const ADL_TARGET& target, int bTuningControlOverride, DWORD bControl,
+                        int nSetting, int nValue)
+{
+    if (bTuningControlOverride)
+        wrapper.OverrideOD8TuningControl();
+    CATIADLOD8CurrentSettings current;
+    if (!current.Read(target.adl, target.hContext, target.nAdapterIndex))
+        return 0;
+    ADLOD8SetSetting set;
+    current.FillSetSetting(&set);
+    if (bControl)
+        RequestOD8Setting(wrapper, &set, nSetting, nValue);
+    return ApplyOD8Settings(target, &set);
+}
 
 // -------------------------------------------------------------------------------------
 // Performance levels and absolute clocks
@@ -230,30 +439,12 @@ DWORD CATIADLWrapper::GetPerfLevelsNum()
 
 LONG CATIADLWrapper::ODN_FindPerfLevel(ADLODNPerformanceLevels* pLevels, LONG nLevel)
 {
-    if (!pLevels || nLevel < 0)
-        return -1;
-    if (nLevel >= pLevels->iNumberOfPerformanceLevels)
-        nLevel = pLevels->iNumberOfPerformanceLevels - 1;
-    for (LONG i = nLevel; i >= 0; i--)
-    {
-        if (pLevels->aLevels[i].iClock)
-            return i;
-    }
-    return -1;
+    return FindLevelWithClock(pLevels, nLevel);
 }
 
 LONG CATIADLWrapper::ODN_FindPerfLevelX2(ADLODNPerformanceLevelsX2* pLevels, LONG nLevel)
 {
-    if (!pLevels || nLevel < 0)
-        return -1;
-    if (nLevel >= pLevels->iNumberOfPerformanceLevels)
-        nLevel = pLevels->iNumberOfPerformanceLevels - 1;
-    for (LONG i = nLevel; i >= 0; i--)
-    {
-        if (pLevels->aLevels[i].iClock)
-            return i;
-    }
-    return -1;
+    return FindLevelWithClock(pLevels, nLevel);
 }
 
 void CATIADLWrapper::ODN_CorrectPerfLevelEnabledX2(ADLODNPerformanceLevelsX2* pLevels)
@@ -306,6 +497,7 @@ int CATIADLWrapper::GetPerfClocks(DWORD dwLevel, DWORD* pCoreClock, DWORD* pMemo
     DWORD dwUsed = dwLevel < dwLevels ? dwLevel : dwLevels - 1;
     DWORD dwAdapter = GetSelectedAdapter();
     int nAdapterIndex = ADAPTER_INDEX();
+    ADL_TARGET target = {m_interface, m_hADL2Context, nAdapterIndex};
 
     switch (ClockRoad(GetOverdriveVersion(), m_bODNCapsValid[dwAdapter], m_bODNCapsX2Valid[dwAdapter],
                       m_bODNClockControlX2[dwAdapter]))
@@ -332,47 +524,11 @@ int CATIADLWrapper::GetPerfClocks(DWORD dwLevel, DWORD* pCoreClock, DWORD* pMemo
         return 1;
     }
     case ATIADL_ROAD_ODN_X2:
-    {
-        int nMode = bDefaults ? ADL_ODN_MODE_DEFAULT : ADL_ODN_MODE_CURRENT;
-        CODNLevelsX2 system(dwLevels, nMode);
-        if (m_interface.ADL2_OverdriveN_SystemClocksX2_Get(m_hADL2Context, nAdapterIndex, system.Get()) != ADL_OK)
-            return 0;
-        LONG n = ODN_FindPerfLevelX2(system.Get(), (LONG)dwUsed);
-        if (n >= 0)
-        {
-            SetIf(pCoreClock, (DWORD)system.Get()->aLevels[n].iClock * 10);
-            SetIf(pVoltage, (DWORD)system.Get()->aLevels[n].iVddc);
-        }
-        CODNLevelsX2 memory(dwLevels, nMode);
-        if (m_interface.ADL2_OverdriveN_MemoryClocksX2_Get(m_hADL2Context, nAdapterIndex, memory.Get()) == ADL_OK)
-        {
-            n = ODN_FindPerfLevelX2(memory.Get(), (LONG)dwUsed);
-            if (n >= 0)
-                SetIf(pMemoryClock, (DWORD)memory.Get()->aLevels[n].iClock * 10);
-        }
-        return 1;
-    }
+        return GetODNPerfClocks<ODN_X2_FORM>(*this, target, dwLevels, dwUsed, bDefaults, pCoreClock, pMemoryClock,
+                                             pVoltage);
     case ATIADL_ROAD_ODN:
-    {
-        int nMode = bDefaults ? ADL_ODN_MODE_DEFAULT : ADL_ODN_MODE_CURRENT;
-        CODNLevels system(dwLevels, nMode);
-        if (m_interface.ADL2_OverdriveN_SystemClocks_Get(m_hADL2Context, nAdapterIndex, system.Get()) != ADL_OK)
-            return 0;
-        LONG n = ODN_FindPerfLevel(system.Get(), (LONG)dwUsed);
-        if (n >= 0)
-        {
-            SetIf(pCoreClock, (DWORD)system.Get()->aLevels[n].iClock * 10);
-            SetIf(pVoltage, (DWORD)system.Get()->aLevels[n].iVddc);
-        }
-        CODNLevels memory(dwLevels, nMode);
-        if (m_interface.ADL2_OverdriveN_MemoryClocks_Get(m_hADL2Context, nAdapterIndex, memory.Get()) == ADL_OK)
-        {
-            n = ODN_FindPerfLevel(memory.Get(), (LONG)dwUsed);
-            if (n >= 0)
-                SetIf(pMemoryClock, (DWORD)memory.Get()->aLevels[n].iClock * 10);
-        }
-        return 1;
-    }
+        return GetODNPerfClocks<ODN_PLAIN_FORM>(*this, target, dwLevels, dwUsed, bDefaults, pCoreClock,
+                                                pMemoryClock, pVoltage);
     case ATIADL_ROAD_OD5:
     {
         COD5Levels levels(dwLevels);
@@ -543,6 +699,7 @@ int CATIADLWrapper::SetPerfClocks(DWORD dwLevel, DWORD dwCoreClock, DWORD dwMemo
     DWORD n = dwLevel < dwLevels ? dwLevel : dwLevels - 1;
     DWORD dwAdapter = GetSelectedAdapter();
     int nAdapterIndex = ADAPTER_INDEX();
+    ADL_TARGET target = {m_interface, m_hADL2Context, nAdapterIndex};
     int nResult = 0;
 
     switch (ClockRoad(GetOverdriveVersion(), m_bODNCapsValid[dwAdapter], m_bODNCapsX2Valid[dwAdapter],
@@ -556,127 +713,35 @@ int CATIADLWrapper::SetPerfClocks(DWORD dwLevel, DWORD dwCoreClock, DWORD dwMemo
             break;
         if (!bRestore)
         {
-            ADLODPerformanceLevel* aLevels = pLevels->aLevels;
-            if (dwCoreClock)
-                aLevels[n].iEngineClock = (int)(dwCoreClock / 10);
-            if (dwMemoryClock)
-            {
-                int nOldMemory = aLevels[n].iMemoryClock;
-                for (DWORD i = 0; i < dwLevels; i++)
-                {
-                    if (aLevels[i].iMemoryClock == nOldMemory)
-                        aLevels[i].iMemoryClock = (int)(dwMemoryClock / 10);
-                }
-            }
             if (dwVoltage)
-                aLevels[n].iVddc = (int)dwVoltage;
-            if (m_bForceMaxPerf)
-            {
-                for (DWORD i = 0; i < dwLevels; i++)
-                    aLevels[i] = aLevels[n];
-            }
+                pLevels->aLevels[n].iVddc = (int)dwVoltage;
+            EditOD5Levels(pLevels->aLevels, dwLevels, n, dwCoreClock, dwMemoryClock, m_bForceMaxPerf);
         }
         nResult = m_interface.ADL_Overdrive5_ODPerformanceLevels_Set(nAdapterIndex, pLevels) == ADL_OK ? 1 : 0;
         break;
     }
     case ATIADL_ROAD_OD6:
     {
+        // Overdrive N without the capabilities of either form has nothing to write to.
+        if (GetOverdriveVersion() == 7)
+            break;
         COD6State state(dwLevels);
         ADLOD6StateInfo* pState = state.Get();
         if (m_interface.ADL_Overdrive6_StateInfo_Get(nAdapterIndex, bRestore ? kOD6StateDefault : kOD6StateCurrent,
                                                      pState) != ADL_OK)
             break;
         if (!bRestore)
-        {
-            ADLOD6PerformanceLevel* aLevels = pState->aLevels;
-            if (dwCoreClock)
-                aLevels[n].iEngineClock = (int)(dwCoreClock / 10);
-            if (dwMemoryClock)
-            {
-                int nOldMemory = aLevels[n].iMemoryClock;
-                for (DWORD i = 0; i < dwLevels; i++)
-                {
-                    if (aLevels[i].iMemoryClock == nOldMemory)
-                        aLevels[i].iMemoryClock = (int)(dwMemoryClock / 10);
-                }
-            }
-            if (m_bForceMaxPerf)
-            {
-                for (DWORD i = 0; i < dwLevels; i++)
-                    aLevels[i] = aLevels[n];
-            }
-        }
-        nResult = m_interface.ADL_Overdrive6_State_Set(nAdapterIndex, kOD6SetStatePerformance, pState) == ADL_OK ? 1 : 0;
+            EditOD5Levels(pState->aLevels, dwLevels, n, dwCoreClock, dwMemoryClock, m_bForceMaxPerf);
+        nResult =
+            m_interface.ADL_Overdrive6_State_Set(nAdapterIndex, kOD6SetStatePerformance, pState) == ADL_OK ? 1 : 0;
         break;
     }
     case ATIADL_ROAD_ODN_X2:
-    {
-        CODNLevelsX2 system(dwLevels, ADL_ODN_MODE_CURRENT);
-        if (m_interface.ADL2_OverdriveN_SystemClocksX2_Get(m_hADL2Context, nAdapterIndex, system.Get()) == ADL_OK)
-        {
-            LONG m = ODN_FindPerfLevelX2(system.Get(), (LONG)n);
-            if (m >= 0 && (dwCoreClock || dwVoltage))
-            {
-                if (dwCoreClock)
-                    system.Get()->aLevels[m].iClock = (int)(dwCoreClock / 10);
-                if (dwVoltage)
-                    system.Get()->aLevels[m].iVddc = (int)dwVoltage;
-                system.Get()->iMode = ADL_ODN_MODE_MANUAL;
-                ODN_CorrectPerfLevelEnabledX2(system.Get());
-                if (m_interface.ADL2_OverdriveN_SystemClocksX2_Set(m_hADL2Context, nAdapterIndex, system.Get()) ==
-                    ADL_OK)
-                    nResult = 1;
-            }
-        }
-        CODNLevelsX2 memory(dwLevels, ADL_ODN_MODE_CURRENT);
-        if (m_interface.ADL2_OverdriveN_MemoryClocksX2_Get(m_hADL2Context, nAdapterIndex, memory.Get()) == ADL_OK)
-        {
-            LONG m = ODN_FindPerfLevelX2(memory.Get(), (LONG)n);
-            if (m >= 0 && dwMemoryClock)
-            {
-                memory.Get()->aLevels[m].iClock = (int)(dwMemoryClock / 10);
-                memory.Get()->iMode = ADL_ODN_MODE_MANUAL;
-                ODN_CorrectPerfLevelEnabledX2(memory.Get());
-                if (m_interface.ADL2_OverdriveN_MemoryClocksX2_Set(m_hADL2Context, nAdapterIndex, memory.Get()) ==
-                    ADL_OK)
-                    nResult = 1;
-            }
-        }
+        nResult = SetODNPerfClocks<ODN_X2_FORM>(*this, target, dwLevels, n, dwCoreClock, dwMemoryClock, dwVoltage);
         break;
-    }
     case ATIADL_ROAD_ODN:
-    {
-        CODNLevels system(dwLevels, ADL_ODN_MODE_CURRENT);
-        if (m_interface.ADL2_OverdriveN_SystemClocks_Get(m_hADL2Context, nAdapterIndex, system.Get()) == ADL_OK)
-        {
-            LONG m = ODN_FindPerfLevel(system.Get(), (LONG)n);
-            if (m >= 0 && (dwCoreClock || dwVoltage))
-            {
-                if (dwCoreClock)
-                    system.Get()->aLevels[m].iClock = (int)(dwCoreClock / 10);
-                if (dwVoltage)
-                    system.Get()->aLevels[m].iVddc = (int)dwVoltage;
-                system.Get()->iMode = ADL_ODN_MODE_MANUAL;
-                if (m_interface.ADL2_OverdriveN_SystemClocks_Set(m_hADL2Context, nAdapterIndex, system.Get()) ==
-                    ADL_OK)
-                    nResult = 1;
-            }
-        }
-        CODNLevels memory(dwLevels, ADL_ODN_MODE_CURRENT);
-        if (m_interface.ADL2_OverdriveN_MemoryClocks_Get(m_hADL2Context, nAdapterIndex, memory.Get()) == ADL_OK)
-        {
-            LONG m = ODN_FindPerfLevel(memory.Get(), (LONG)n);
-            if (m >= 0 && dwMemoryClock)
-            {
-                memory.Get()->aLevels[m].iClock = (int)(dwMemoryClock / 10);
-                memory.Get()->iMode = ADL_ODN_MODE_MANUAL;
-                if (m_interface.ADL2_OverdriveN_MemoryClocks_Set(m_hADL2Context, nAdapterIndex, memory.Get()) ==
-                    ADL_OK)
-                    nResult = 1;
-            }
-        }
+        nResult = SetODNPerfClocks<ODN_PLAIN_FORM>(*this, target, dwLevels, n, dwCoreClock, dwMemoryClock, dwVoltage);
         break;
-    }
     case ATIADL_ROAD_OD8:
     {
         if (m_bTuningControlOverride)
@@ -689,44 +754,27 @@ int CATIADLWrapper::SetPerfClocks(DWORD dwLevel, DWORD dwCoreClock, DWORD dwMemo
         DWORD dwCaps = OD8_CAPS();
         if (dwCoreClock && (dwCaps & ATIADL_OD8_CAPS_GFXCLK_CURVE))
         {
-            for (int s = kOD8GfxCurveFirst; s <= kOD8GfxCurveLast; s++)
-                set.od8SettingTable[s].requested = 1;
-            set.od8SettingTable[kOD8GfxCurveFreq3].value = (int)(dwCoreClock / 1000);
-            ClipOD8SetSetting(&set, kOD8GfxCurveFreq3);
+            RequestOD8GfxCurve(&set);
+            RequestOD8Setting(*this, &set, kOD8GfxCurveFreq3, (int)(dwCoreClock / 1000));
         }
         if (dwCoreClock && (dwCaps & ATIADL_OD8_CAPS_GFXCLK_LIMITS))
         {
-            set.od8SettingTable[ATIADL_OD8_GFXCLK_FMAX].requested = 1;
             set.od8SettingTable[ATIADL_OD8_GFXCLK_FMIN].requested = 1;
-            set.od8SettingTable[ATIADL_OD8_GFXCLK_FMAX].value = (int)(dwCoreClock / 1000);
-            ClipOD8SetSetting(&set, ATIADL_OD8_GFXCLK_FMAX);
+            RequestOD8Setting(*this, &set, ATIADL_OD8_GFXCLK_FMAX, (int)(dwCoreClock / 1000));
         }
         if (dwMemoryClock && (dwCaps & kOD8CapsMemClockMax))
-        {
-            set.od8SettingTable[kOD8MemClockMax].requested = 1;
-            set.od8SettingTable[kOD8MemClockMax].value = (int)(dwMemoryClock / 1000);
-            ClipOD8SetSetting(&set, kOD8MemClockMax);
-        }
+            RequestOD8Setting(*this, &set, kOD8MemClockMax, (int)(dwMemoryClock / 1000));
         if (dwVoltage)
         {
             if (dwCaps & ATIADL_OD8_CAPS_GFXCLK_CURVE)
             {
-                for (int s = kOD8GfxCurveFirst; s <= kOD8GfxCurveLast; s++)
-                    set.od8SettingTable[s].requested = 1;
-                set.od8SettingTable[kOD8GfxCurveVoltage3].value = (int)dwVoltage;
-                ClipOD8SetSetting(&set, kOD8GfxCurveVoltage3);
+                RequestOD8GfxCurve(&set);
+                RequestOD8Setting(*this, &set, kOD8GfxCurveVoltage3, (int)dwVoltage);
             }
             else if (dwCaps & ATIADL_OD8_CAPS_VOLTAGE_OFFSET)
-            {
-                set.od8SettingTable[ATIADL_OD8_VOLTAGE_OFFSET].requested = 1;
-                set.od8SettingTable[ATIADL_OD8_VOLTAGE_OFFSET].value = (int)dwVoltage;
-                ClipOD8SetSetting(&set, ATIADL_OD8_VOLTAGE_OFFSET);
-            }
+                RequestOD8Setting(*this, &set, ATIADL_OD8_VOLTAGE_OFFSET, (int)dwVoltage);
         }
-        ADLOD8CurrentSetting applied;
-        memset(&applied, 0, sizeof(applied));
-        applied.count = ADL_OD8_COUNT;
-        nResult = m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, nAdapterIndex, &set, &applied) == ADL_OK;
+        nResult = ApplyOD8Settings(target, &set);
         break;
     }
     }
@@ -819,268 +867,193 @@ int CATIADLWrapper::OD8_GetCoreClockBoost(LONG* pCurrent, LONG* pMin, LONG* pMax
 {
     if (!OD8_IsCoreClockBoostControlSupported())
         return 0;
-    CATIADLOD8CurrentSettings current;
-    if (!current.Read(m_interface, m_hADL2Context, ADAPTER_INDEX()))
-        return 0;
-    ADLOD8SingleInitSetting cached = OD8_CACHED(ATIADL_OD8_GFXCLK_FMAX);
-    SetIf(pCurrent, (LONG)current.Get(ATIADL_OD8_GFXCLK_FMAX) * 1000);
-    SetIf(pMin, (LONG)cached.minValue * 1000);
-    SetIf(pMax, (LONG)cached.maxValue * 1000);
-    SetIf(pDefault, (LONG)cached.defaultValue * 1000);
-    return 1;
+    return GetOD8Offset(ADAPTER_TARGET(), OD8_CACHED(ATIADL_OD8_GFXCLK_FMAX), ATIADL_OD8_GFXCLK_FMAX, 1000, pCurrent,
+                        pMin, pMax, pDefault);
 }
 
 int CATIADLWrapper::OD8_GetVoltageBoost(LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
 {
     if (!OD8_IsVoltageBoostControlSupported())
         return 0;
-    CATIADLOD8CurrentSettings current;
-    if (!current.Read(m_interface, m_hADL2Context, ADAPTER_INDEX()))
-        return 0;
-    ADLOD8SingleInitSetting cached = OD8_CACHED(ATIADL_OD8_VOLTAGE_OFFSET);
-    SetIf(pCurrent, (LONG)current.Get(ATIADL_OD8_VOLTAGE_OFFSET));
-    SetIf(pMin, (LONG)cached.minValue);
-    SetIf(pMax, (LONG)cached.maxValue);
-    SetIf(pDefault, (LONG)cached.defaultValue);
-    return 1;
+    return GetOD8Offset(ADAPTER_TARGET(), OD8_CACHED(ATIADL_OD8_VOLTAGE_OFFSET), ATIADL_OD8_VOLTAGE_OFFSET, 1, pCurrent,
+                        pMin, pMax, pDefault);
 }
 
 int CATIADLWrapper::OD8_SetCoreClockBoost(LONG nBoost)
 {
     if (!OD8_IsCoreClockBoostControlSupported())
         return 0;
-    if (m_bTuningControlOverride)
-        OverrideOD8TuningControl();
-    int nAdapterIndex = ADAPTER_INDEX();
-    CATIADLOD8CurrentSettings current;
-    if (!current.Read(m_interface, m_hADL2Context, nAdapterIndex))
-        return 0;
-    ADLOD8SetSetting set;
-    current.FillSetSetting(&set);
-    if (OD8_CAPS() & ATIADL_OD8_CAPS_GFXCLK_LIMITS)
-    {
-        set.od8SettingTable[ATIADL_OD8_GFXCLK_FMAX].requested = 1;
-        set.od8SettingTable[ATIADL_OD8_GFXCLK_FMAX].value = (int)(nBoost / 1000);
-        ClipOD8SetSetting(&set, ATIADL_OD8_GFXCLK_FMAX);
-    }
-    ADLOD8CurrentSetting applied;
-    memset(&applied, 0, sizeof(applied));
-    applied.count = ADL_OD8_COUNT;
-    return m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, nAdapterIndex, &set, &applied) == ADL_OK ? 1 : 0;
+    return SetOD8Offset(*this, ADAPTER_TARGET(), m_bTuningControlOverride, OD8_CAPS() & ATIADL_OD8_CAPS_GFXCLK_LIMITS,
+                        ATIADL_OD8_GFXCLK_FMAX, (int)(nBoost / 1000));
 }
 
 int CATIADLWrapper::OD8_SetVoltageBoost(LONG nBoost)
 {
     if (!OD8_IsVoltageBoostControlSupported())
         return 0;
-    if (m_bTuningControlOverride)
-        OverrideOD8TuningControl();
-    int nAdapterIndex = ADAPTER_INDEX();
-    CATIADLOD8CurrentSettings current;
-    if (!current.Read(m_interface, m_hADL2Context, nAdapterIndex))
-        return 0;
-    ADLOD8SetSetting set;
-    current.FillSetSetting(&set);
-    if (OD8_CAPS() & ATIADL_OD8_CAPS_VOLTAGE_OFFSET)
-    {
-        set.od8SettingTable[ATIADL_OD8_VOLTAGE_OFFSET].requested = 1;
-        set.od8SettingTable[ATIADL_OD8_VOLTAGE_OFFSET].value = (int)nBoost;
-        ClipOD8SetSetting(&set, ATIADL_OD8_VOLTAGE_OFFSET);
-    }
-    ADLOD8CurrentSetting applied;
-    memset(&applied, 0, sizeof(applied));
-    applied.count = ADL_OD8_COUNT;
-    return m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, nAdapterIndex, &set, &applied) == ADL_OK ? 1 : 0;
+    return SetOD8Offset(*this, ADAPTER_TARGET(), m_bTuningControlOverride, OD8_CAPS() & ATIADL_OD8_CAPS_VOLTAGE_OFFSET,
+                        ATIADL_OD8_VOLTAGE_OFFSET, (int)nBoost);
 }
 
 // -------------------------------------------------------------------------------------
 // Overdrive N offsets
 // -------------------------------------------------------------------------------------
 
-// Reads the current and default levels of the system (bMemory 0) or memory clocks with the
-// plain calls; 0 when either read fails.
-static int ReadODNOffsetLevels(CATIADLInterface& adl, ADL_CONTEXT_HANDLE hContext, int nAdapterIndex, int bMemory,
-                               ADLODNPerformanceLevels* pCurrent, ADLODNPerformanceLevels* pDefault)
+// The current and default levels of the system (bMemory 0) or memory clocks, read with the
+// plain calls, and the top level with a clock in the current ones.
+class CODNOffsetLevels
 {
-    if (bMemory)
-        return adl.ADL2_OverdriveN_MemoryClocks_Get(hContext, nAdapterIndex, pCurrent) == ADL_OK &&
-               adl.ADL2_OverdriveN_MemoryClocks_Get(hContext, nAdapterIndex, pDefault) == ADL_OK;
-    return adl.ADL2_OverdriveN_SystemClocks_Get(hContext, nAdapterIndex, pCurrent) == ADL_OK &&
-           adl.ADL2_OverdriveN_SystemClocks_Get(hContext, nAdapterIndex, pDefault) == ADL_OK;
-}
+public:
+    CODNOffsetLevels(DWORD dwLevels)
+        : current(dwLevels, ADL_ODN_MODE_CURRENT),
+          defaults(dwLevels, ADL_ODN_MODE_DEFAULT),
+          m_dwLevels(dwLevels)
+    {
+    }
+    // The level found; -1 when either read fails or no level has a clock.
+    LONG Read(CATIADLWrapper& wrapper, const ADL_TARGET& target, int bMemory)
+    {
+        if (!m_dwLevels || !target.Call(ODN_PLAIN_FORM::Get(bMemory), current.Get()) ||
+            !target.Call(ODN_PLAIN_FORM::Get(bMemory), defaults.Get()))
+            return -1;
+        return wrapper.ODN_FindPerfLevel(current.Get(), (LONG)m_dwLevels - 1);
+    }
 
-int CATIADLWrapper::ODN_GetCoreClockBoost(LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
+    CODNLevels current;
+    CODNLevels defaults;
+
+private:
+    DWORD m_dwLevels;
+};
+
+// The offset of the top level with a clock against its default clock, and the offset range
+// that the cached clock range allows (kHz).
+static int GetODNClockBoost(CATIADLWrapper& wrapper, const ADL_TARGET& target, DWORD dwLevels, int bMemory,
+                            const ADLODNParameterRange& range, LONG* pCurrent, LONG* pMin, LONG* pMax,
+                            LONG* pDefault)
 {
-    DWORD dwLevels = GetOverdriveVersion() >= 7 ? GetPerfLevelsNum() : 0;
-    if (!dwLevels)
-        return 0;
-    CODNLevels current(dwLevels, ADL_ODN_MODE_CURRENT);
-    CODNLevels defaults(dwLevels, ADL_ODN_MODE_DEFAULT);
-    if (!ReadODNOffsetLevels(m_interface, m_hADL2Context, ADAPTER_INDEX(), 0, current.Get(), defaults.Get()))
-        return 0;
-    LONG i = ODN_FindPerfLevel(current.Get(), (LONG)dwLevels - 1);
+    CODNOffsetLevels levels(dwLevels);
+    LONG i = levels.Read(wrapper, target, bMemory);
     if (i < 0)
         return 0;
-    const ADLODNParameterRange& range = m_odnCaps[GetSelectedAdapter()].sEngineClockRange;
-    int nDefault = defaults.Get()->aLevels[i].iClock;
-    SetIf(pCurrent, (LONG)(current.Get()->aLevels[i].iClock - nDefault) * 10);
+    int nDefault = levels.defaults.Get()->aLevels[i].iClock;
+    SetIf(pCurrent, (LONG)(levels.current.Get()->aLevels[i].iClock - nDefault) * 10);
     SetIf(pMin, (LONG)(range.iMin - nDefault) * 10);
     SetIf(pMax, (LONG)(range.iMax - nDefault) * 10);
     SetIf(pDefault, (LONG)0);
     return 1;
+}
+
+// Every enabled level from the top level with a clock down runs at its default clock plus
+// the offset (kHz, truncated to 10 kHz), within the cached clock range.
+static int SetODNClockBoost(CATIADLWrapper& wrapper, const ADL_TARGET& target, DWORD dwLevels, int bMemory,
+                            const ADLODNParameterRange& range, LONG nBoost)
+{
+    CODNOffsetLevels levels(dwLevels);
+    LONG i = levels.Read(wrapper, target, bMemory);
+    if (i < 0)
+        return 0;
+    long long nOffset = nBoost / 10;
+    for (LONG j = i; j >= 0; j--)
+    {
+        ADLODNPerformanceLevel& level = levels.current.Get()->aLevels[j];
+        if (!level.iEnabled)
+            continue;
+        long long nClock = levels.defaults.Get()->aLevels[j].iClock + nOffset;
+        level.iClock = nClock < range.iMin ? range.iMin : nClock > range.iMax ? range.iMax : (int)nClock;
+    }
+    levels.current.Get()->iMode = ADL_ODN_MODE_MANUAL;
+    return target.Call(ODN_PLAIN_FORM::Set(bMemory), levels.current.Get());
+}
+
+// The level count of the Overdrive N offsets: 0 below generation 7.
+#define ODN_OFFSET_LEVELS() (GetOverdriveVersion() >= 7 ? GetPerfLevelsNum() : 0)
+
+int CATIADLWrapper::ODN_GetCoreClockBoost(LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
+{
+    return GetODNClockBoost(*this, ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 0,
+                            m_odnCaps[GetSelectedAdapter()].sEngineClockRange, pCurrent, pMin, pMax, pDefault);
 }
 
 int CATIADLWrapper::ODN_GetMemoryClockBoost(LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
 {
-    DWORD dwLevels = GetOverdriveVersion() >= 7 ? GetPerfLevelsNum() : 0;
-    if (!dwLevels)
-        return 0;
-    CODNLevels current(dwLevels, ADL_ODN_MODE_CURRENT);
-    CODNLevels defaults(dwLevels, ADL_ODN_MODE_DEFAULT);
-    if (!ReadODNOffsetLevels(m_interface, m_hADL2Context, ADAPTER_INDEX(), 1, current.Get(), defaults.Get()))
-        return 0;
-    LONG i = ODN_FindPerfLevel(current.Get(), (LONG)dwLevels - 1);
-    if (i < 0)
-        return 0;
-    const ADLODNParameterRange& range = m_odnCaps[GetSelectedAdapter()].sMemoryClockRange;
-    int nDefault = defaults.Get()->aLevels[i].iClock;
-    SetIf(pCurrent, (LONG)(current.Get()->aLevels[i].iClock - nDefault) * 10);
-    SetIf(pMin, (LONG)(range.iMin - nDefault) * 10);
-    SetIf(pMax, (LONG)(range.iMax - nDefault) * 10);
-    SetIf(pDefault, (LONG)0);
-    return 1;
+    return GetODNClockBoost(*this, ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 1,
+                            m_odnCaps[GetSelectedAdapter()].sMemoryClockRange, pCurrent, pMin, pMax, pDefault);
 }
 
 int CATIADLWrapper::ODN_SetCoreClockBoost(LONG nBoost)
 {
-    DWORD dwLevels = GetOverdriveVersion() >= 7 ? GetPerfLevelsNum() : 0;
-    if (!dwLevels)
-        return 0;
-    int nAdapterIndex = ADAPTER_INDEX();
-    CODNLevels current(dwLevels, ADL_ODN_MODE_CURRENT);
-    CODNLevels defaults(dwLevels, ADL_ODN_MODE_DEFAULT);
-    if (!ReadODNOffsetLevels(m_interface, m_hADL2Context, nAdapterIndex, 0, current.Get(), defaults.Get()))
-        return 0;
-    LONG i = ODN_FindPerfLevel(current.Get(), (LONG)dwLevels - 1);
-    if (i < 0)
-        return 0;
-    const ADLODNParameterRange& range = m_odnCaps[GetSelectedAdapter()].sEngineClockRange;
-    int nOffset = (int)(nBoost / 10);
-    for (LONG j = i; j >= 0; j--)
-    {
-        ADLODNPerformanceLevel& level = current.Get()->aLevels[j];
-        if (level.iEnabled)
-            level.iClock = Clamp(defaults.Get()->aLevels[j].iClock + nOffset, range.iMin, range.iMax);
-    }
-    current.Get()->iMode = ADL_ODN_MODE_MANUAL;
-    return m_interface.ADL2_OverdriveN_SystemClocks_Set(m_hADL2Context, nAdapterIndex, current.Get()) == ADL_OK ? 1
-                                                                                                                : 0;
+    return SetODNClockBoost(*this, ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 0,
+                            m_odnCaps[GetSelectedAdapter()].sEngineClockRange, nBoost);
 }
 
 int CATIADLWrapper::ODN_SetMemoryClockBoost(LONG nBoost)
 {
-    DWORD dwLevels = GetOverdriveVersion() >= 7 ? GetPerfLevelsNum() : 0;
-    if (!dwLevels)
-        return 0;
-    int nAdapterIndex = ADAPTER_INDEX();
-    CODNLevels current(dwLevels, ADL_ODN_MODE_CURRENT);
-    CODNLevels defaults(dwLevels, ADL_ODN_MODE_DEFAULT);
-    if (!ReadODNOffsetLevels(m_interface, m_hADL2Context, nAdapterIndex, 1, current.Get(), defaults.Get()))
-        return 0;
-    LONG i = ODN_FindPerfLevel(current.Get(), (LONG)dwLevels - 1);
-    if (i < 0)
-        return 0;
-    const ADLODNParameterRange& range = m_odnCaps[GetSelectedAdapter()].sMemoryClockRange;
-    int nOffset = (int)(nBoost / 10);
-    for (LONG j = i; j >= 0; j--)
-    {
-        ADLODNPerformanceLevel& level = current.Get()->aLevels[j];
-        if (level.iEnabled)
-            level.iClock = Clamp(defaults.Get()->aLevels[j].iClock + nOffset, range.iMin, range.iMax);
-    }
-    current.Get()->iMode = ADL_ODN_MODE_MANUAL;
-    return m_interface.ADL2_OverdriveN_MemoryClocks_Set(m_hADL2Context, nAdapterIndex, current.Get()) == ADL_OK ? 1
-                                                                                                                : 0;
+    return SetODNClockBoost(*this, ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 1,
+                            m_odnCaps[GetSelectedAdapter()].sMemoryClockRange, nBoost);
 }
 
 // -------------------------------------------------------------------------------------
 // Core voltage and its offset
 // -------------------------------------------------------------------------------------
 
-int CATIADLWrapper::GetVoltageBoost(LONG* pBoost)
+// One field of the core voltage offset (mV): the Overdrive 8 offset from generation 8 on
+// when it reads, else the Overdrive 6 one (driver units / 1000); none below generation 6.
+enum VOLTAGE_BOOST_FIELD
 {
-    int nVersion = GetOverdriveVersion();
+    VOLTAGE_BOOST_CURRENT,  // in the order of OD8_GetVoltageBoost's outputs
+    VOLTAGE_BOOST_MIN,
+    VOLTAGE_BOOST_MAX,
+    VOLTAGE_BOOST_DEFAULT
+};
+
+static int GetVoltageBoostField(CATIADLWrapper& wrapper, CATIADLInterface& adl, int nAdapterIndex,
+                                VOLTAGE_BOOST_FIELD field, LONG* pBoost)
+{
+    int nVersion = wrapper.GetOverdriveVersion();
     if (nVersion < 6)
         return 0;
-    LONG nCurrent = 0;
-    if (nVersion >= 8 && OD8_GetVoltageBoost(&nCurrent, NULL, NULL, NULL))
+    LONG od8[4] = {0, 0, 0, 0};
+    if (nVersion >= 8 && wrapper.OD8_GetVoltageBoost(&od8[0], &od8[1], &od8[2], &od8[3]))
     {
-        SetIf(pBoost, nCurrent);
+        SetIf(pBoost, od8[field]);
         return 1;
     }
-    int nValue = 0;
-    int nDefault = 0;
-    if (m_interface.ADL_Overdrive6_VoltageControl_Get(ADAPTER_INDEX(), &nValue, &nDefault) != ADL_OK)
+    if (field == VOLTAGE_BOOST_CURRENT || field == VOLTAGE_BOOST_DEFAULT)
+    {
+        int nValue = 0;
+        int nDefault = 0;
+        if (adl.ADL_Overdrive6_VoltageControl_Get(nAdapterIndex, &nValue, &nDefault) != ADL_OK)
+            return 0;
+        SetIf(pBoost, (LONG)((field == VOLTAGE_BOOST_CURRENT ? nValue : nDefault) / 1000));
+        return 1;
+    }
+    ADLOD6VoltageControlInfo info;
+    memset(&info, 0, sizeof(info));
+    if (adl.ADL_Overdrive6_VoltageControlInfo_Get(nAdapterIndex, &info) != ADL_OK)
         return 0;
-    SetIf(pBoost, (LONG)(nValue / 1000));
+    SetIf(pBoost, (LONG)((field == VOLTAGE_BOOST_MIN ? info.iMinValue : info.iMaxValue) / 1000));
     return 1;
+}
+
+int CATIADLWrapper::GetVoltageBoost(LONG* pBoost)
+{
+    return GetVoltageBoostField(*this, m_interface, ADAPTER_INDEX(), VOLTAGE_BOOST_CURRENT, pBoost);
 }
 
 int CATIADLWrapper::GetVoltageBoostDefault(LONG* pBoost)
 {
-    int nVersion = GetOverdriveVersion();
-    if (nVersion < 6)
-        return 0;
-    LONG nDefaultBoost = 0;
-    if (nVersion >= 8 && OD8_GetVoltageBoost(NULL, NULL, NULL, &nDefaultBoost))
-    {
-        SetIf(pBoost, nDefaultBoost);
-        return 1;
-    }
-    int nValue = 0;
-    int nDefault = 0;
-    if (m_interface.ADL_Overdrive6_VoltageControl_Get(ADAPTER_INDEX(), &nValue, &nDefault) != ADL_OK)
-        return 0;
-    SetIf(pBoost, (LONG)(nDefault / 1000));
-    return 1;
+    return GetVoltageBoostField(*this, m_interface, ADAPTER_INDEX(), VOLTAGE_BOOST_DEFAULT, pBoost);
 }
 
 int CATIADLWrapper::GetVoltageBoostMin(LONG* pBoost)
 {
-    int nVersion = GetOverdriveVersion();
-    if (nVersion < 6)
-        return 0;
-    LONG nMin = 0;
-    if (nVersion >= 8 && OD8_GetVoltageBoost(NULL, &nMin, NULL, NULL))
-    {
-        SetIf(pBoost, nMin);
-        return 1;
-    }
-    ADLOD6VoltageControlInfo info;
-    memset(&info, 0, sizeof(info));
-    if (m_interface.ADL_Overdrive6_VoltageControlInfo_Get(ADAPTER_INDEX(), &info) != ADL_OK)
-        return 0;
-    SetIf(pBoost, (LONG)(info.iMinValue / 1000));
-    return 1;
+    return GetVoltageBoostField(*this, m_interface, ADAPTER_INDEX(), VOLTAGE_BOOST_MIN, pBoost);
 }
 
 int CATIADLWrapper::GetVoltageBoostMax(LONG* pBoost)
 {
-    int nVersion = GetOverdriveVersion();
-    if (nVersion < 6)
-        return 0;
-    LONG nMax = 0;
-    if (nVersion >= 8 && OD8_GetVoltageBoost(NULL, NULL, &nMax, NULL))
-    {
-        SetIf(pBoost, nMax);
-        return 1;
-    }
-    ADLOD6VoltageControlInfo info;
-    memset(&info, 0, sizeof(info));
-    if (m_interface.ADL_Overdrive6_VoltageControlInfo_Get(ADAPTER_INDEX(), &info) != ADL_OK)
-        return 0;
-    SetIf(pBoost, (LONG)(info.iMaxValue / 1000));
-    return 1;
+    return GetVoltageBoostField(*this, m_interface, ADAPTER_INDEX(), VOLTAGE_BOOST_MAX, pBoost);
 }
 
 int CATIADLWrapper::IsVoltageBoostControlSupported()

@@ -5,6 +5,7 @@
 // core performance levels and the fan curve lives in the extended settings.
 #include "ATIADLWrapper.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -12,32 +13,18 @@
 #include "ATIADLSettingLists.h"
 #include "FanSpeedCurve.h"
 #include "VoltageFrequencyCurve.h"
+#include "curves/TruncateFloat.h"
 
 namespace
 {
 // Curve points of the record's P-state form.
 const DWORD MAX_PSTATE_POINTS = VOLTAGE_FREQUENCY_CURVE_DESC_MAX_PSTATE_POINTS;
 
-// A record value to a driver integer, truncated towards zero; NaN gives 0 and values
-// beyond the integer range its ends.
+// A record or curve value to a driver integer, truncated towards zero (NaN 0, values
+// beyond the integer range its ends).
 int ToInt(float fValue)
 {
-    if (fValue != fValue)
-        return 0;
-    if (fValue >= 2147483520.0f)
-        return INT_MAX;
-    if (fValue <= -2147483648.0f)
-        return INT_MIN;
-    return (int)fValue;
-}
-
-int Clamp(int nValue, int nMin, int nMax)
-{
-    if (nValue < nMin)
-        return nMin;
-    if (nValue > nMax)
-        return nMax;
-    return nValue;
+    return (int)TruncateFloatToLong(fValue);
 }
 
 // The record's header for n core P-state points.
@@ -215,12 +202,13 @@ int CATIADLWrapper::VFCurve_SetCurve(VOLTAGE_FREQUENCY_CURVE_DESC* pDesc)
                 {
                     int nFrequency = ToInt(pDesc->points[i].fFrequency);
                     int nVoltage = ToInt(pDesc->points[i].fVoltage);
+                    // Into the ranges (the minimum wins should a driver give them reversed).
                     if (nCoreMax)
-                        nFrequency = Clamp(nFrequency, nCoreMin, nCoreMax);
+                        nFrequency = nFrequency < nCoreMin ? nCoreMin : std::min(nFrequency, nCoreMax);
                     if (nVoltageMax)
-                        nVoltage = Clamp(nVoltage, nVoltageMin, nVoltageMax);
+                        nVoltage = nVoltage < nVoltageMin ? nVoltageMin : std::min(nVoltage, nVoltageMax);
                     pLevels->aLevels[i].iVddc = nVoltage;
-                    pLevels->aLevels[i].iClock = Clamp(nFrequency, INT_MIN / 100, INT_MAX / 100) * 100;
+                    pLevels->aLevels[i].iClock = std::clamp(nFrequency, INT_MIN / 100, INT_MAX / 100) * 100;
                 }
                 nResult = m_interface.ADL2_OverdriveN_SystemClocks_Set(m_hADL2Context, iAdapterIndex, pLevels) == ADL_OK
                               ? 1
@@ -263,11 +251,7 @@ int CATIADLWrapper::VFCurve_SetCurve(VOLTAGE_FREQUENCY_CURVE_DESC* pDesc)
                 if (dwCaps & ATIADL_OD8_CAPS_VOLTAGE_OFFSET)
                     request(ATIADL_OD8_VOLTAGE_OFFSET, pDesc->points[1].fVoltage);
             }
-            ADLOD8CurrentSetting output;
-            memset(&output, 0, sizeof(output));
-            output.count = ADL_OD8_COUNT;
-            nResult =
-                m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, iAdapterIndex, &set, &output) == ADL_OK ? 1 : 0;
+            nResult = ApplyOD8SetSetting(m_interface, m_hADL2Context, iAdapterIndex, &set);
         }
     }
 
@@ -388,24 +372,18 @@ int CATIADLWrapper::FanCurve_SetCurve(CFanSpeedCurve* pCurve, int bEnable)
         CATIADLOD8CurrentSettings current;
         if (current.Read(m_interface, m_hADL2Context, iAdapterIndex))
         {
+            // A curve of our own leaves the zero-RPM control (when requested) at 0: the fan
+            // follows the curve down to its lowest speed instead of stopping. No curve
+            // resets all to the driver's defaults.
             ADLOD8SetSetting set;
-            memset(&set, 0, sizeof(set));
-            set.count = ADL_OD8_COUNT;
-            for (int k = 0; k < ATIADL_FAN_CURVE_POINTS; k++)
-            {
-                set.od8SettingTable[ATIADL_OD8_FAN_CURVE_TEMPERATURE1 + 2 * k].requested = 1;
-                set.od8SettingTable[ATIADL_OD8_FAN_CURVE_SPEED1 + 2 * k].requested = 1;
-            }
+            RequestOD8FanCurve(&set, m_bZeroRPMOverride && (dwCaps & ATIADL_OD8_CAPS_FAN_ZERO_RPM_CONTROL), !pCurve,
+                               m_od8X2Settings[dwAdapter], m_dwOD8X2Count[dwAdapter]);
             if (m_bTuningControlOverride && (dwCaps & ATIADL_OD8_CAPS_TUNING_CONTROL) &&
                 current.Get(ATIADL_OD8_TUNING_CONTROL) != ATIADL_OD8_TUNING_CONTROL_MANUAL)
             {
                 set.od8SettingTable[ATIADL_OD8_TUNING_CONTROL].value = ATIADL_OD8_TUNING_CONTROL_MANUAL;
                 set.od8SettingTable[ATIADL_OD8_TUNING_CONTROL].requested = 1;
             }
-            int bZeroRPM = m_bZeroRPMOverride && (dwCaps & ATIADL_OD8_CAPS_FAN_ZERO_RPM_CONTROL);
-            if (bZeroRPM)
-                set.od8SettingTable[ATIADL_OD8_FAN_ZERO_RPM_CONTROL].requested = 1;
-
             if (pCurve)
             {
                 for (int k = 0; k < ATIADL_FAN_CURVE_POINTS; k++)
@@ -417,32 +395,8 @@ int CATIADLWrapper::FanCurve_SetCurve(CFanSpeedCurve* pCurve, int bEnable)
                     ClipOD8SetSetting(&set, nSpeed);
                     ClipOD8SetSetting(&set, nTemperature);
                 }
-                // With a curve of our own the zero-RPM control (when requested) stays at 0:
-                // the fan follows the curve down to its lowest speed instead of stopping.
             }
-            else
-            {
-                for (int nSetting = ATIADL_OD8_FAN_CURVE_TEMPERATURE1;
-                     nSetting < ATIADL_OD8_FAN_CURVE_TEMPERATURE1 + 2 * ATIADL_FAN_CURVE_POINTS; nSetting++)
-                {
-                    const ADLOD8SingleInitSetting* pCached =
-                        FindOD8CachedSetting(m_od8X2Settings[dwAdapter], m_dwOD8X2Count[dwAdapter], nSetting);
-                    set.od8SettingTable[nSetting].value = pCached ? pCached->defaultValue : 0;
-                    set.od8SettingTable[nSetting].reset = 1;
-                }
-                if (bZeroRPM)
-                {
-                    const ADLOD8SingleInitSetting* pCached = FindOD8CachedSetting(
-                        m_od8X2Settings[dwAdapter], m_dwOD8X2Count[dwAdapter], ATIADL_OD8_FAN_ZERO_RPM_CONTROL);
-                    set.od8SettingTable[ATIADL_OD8_FAN_ZERO_RPM_CONTROL].value = pCached ? pCached->defaultValue : 0;
-                    set.od8SettingTable[ATIADL_OD8_FAN_ZERO_RPM_CONTROL].reset = 1;
-                }
-            }
-            ADLOD8CurrentSetting output;
-            memset(&output, 0, sizeof(output));
-            output.count = ADL_OD8_COUNT;
-            nResult =
-                m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, iAdapterIndex, &set, &output) == ADL_OK ? 1 : 0;
+            nResult = ApplyOD8SetSetting(m_interface, m_hADL2Context, iAdapterIndex, &set);
         }
     }
     else if (nVersion == 7 && (m_dwODNExtCaps[dwAdapter] & ATIADL_ODN_EXT_CAPS_FAN_CURVE))

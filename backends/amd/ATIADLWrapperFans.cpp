@@ -51,6 +51,12 @@ const ADLODNParameterRange* SelectODNRange(int bX2Valid, const ADLODNParameterRa
     return NULL;
 }
 
+// A fan speed range that percentages can be taken of: a positive maximum above the minimum.
+int IsUsableFanSpeedRange(const ADLODNParameterRange* pRange)
+{
+    return pRange && pRange->iMax > pRange->iMin && pRange->iMax > 0;
+}
+
 // s * 100 / maximum in percent, upwards or truncated, kept within 0 to 100.
 DWORD ScaleToPercent(LONGLONG s, LONGLONG maximum, bool bUpwards)
 {
@@ -60,13 +66,15 @@ DWORD ScaleToPercent(LONGLONG s, LONGLONG maximum, bool bUpwards)
     return percent > 100 ? 100 : (DWORD)percent;
 }
 
-// The common speed of the five Overdrive 8 fan curve points; 0 when they differ.
-int AreOD8FanCurveSpeedsEqual(const CATIADLOD8CurrentSettings& current, int* pSpeed)
+// The common speed of the five fan curve points of an Overdrive 8 or Overdrive N
+// extended settings list (speed k at nFirstSpeed + 2k); 0 when they differ.
+template <class TSettings>
+int AreFanCurveSpeedsEqual(const TSettings& settings, int nFirstSpeed, int* pSpeed)
 {
-    int nSpeed = current.Get(ATIADL_OD8_FAN_CURVE_SPEED1);
+    int nSpeed = settings.Get(nFirstSpeed);
     for (int k = 1; k < ATIADL_FAN_CURVE_POINTS; k++)
     {
-        if (current.Get(ATIADL_OD8_FAN_CURVE_SPEED1 + 2 * k) != nSpeed)
+        if (settings.Get(nFirstSpeed + 2 * k) != nSpeed)
             return 0;
     }
     *pSpeed = nSpeed;
@@ -79,22 +87,74 @@ int HasOD8FanCurve(const CATIADLOD8CurrentSettings& current)
                             ATIADL_OD8_FAN_CURVE_SPEED1 + 2 * (ATIADL_FAN_CURVE_POINTS - 1));
 }
 
-// The same for the Overdrive N extended settings.
-int AreODNFanCurveSpeedsEqual(const CATIADLODNExtSettings& ext, int* pSpeed)
-{
-    int nSpeed = ext.Get(ATIADL_ODN_EXT_FAN_CURVE_SPEED1);
-    for (int k = 1; k < ATIADL_FAN_CURVE_POINTS; k++)
-    {
-        if (ext.Get(ATIADL_ODN_EXT_FAN_CURVE_SPEED1 + 2 * k) != nSpeed)
-            return 0;
-    }
-    *pSpeed = nSpeed;
-    return 1;
-}
-
 int HasODNFanCurve(const CATIADLODNExtSettings& ext)
 {
     return ext.Has(ATIADL_ODN_EXT_FAN_CURVE_SPEED1 + 2 * (ATIADL_FAN_CURVE_POINTS - 1));
+}
+
+// The fan and power limit queries, each into a zeroed record (Overdrive 5 records carry
+// their size); 1 when the driver answered.
+int ReadODNFanControl(CATIADLInterface& adl, ADL_CONTEXT_HANDLE hContext, int iAdapterIndex,
+                      ADLODNFanControl* pControl)
+{
+    memset(pControl, 0, sizeof(*pControl));
+    return adl.ADL2_OverdriveN_FanControl_Get(hContext, iAdapterIndex, pControl) == ADL_OK ? 1 : 0;
+}
+
+int ReadODNPowerLimit(CATIADLInterface& adl, ADL_CONTEXT_HANDLE hContext, int iAdapterIndex,
+                      ADLODNPowerLimitSetting* pLimit)
+{
+    memset(pLimit, 0, sizeof(*pLimit));
+    return adl.ADL2_OverdriveN_PowerLimit_Get(hContext, iAdapterIndex, pLimit) == ADL_OK ? 1 : 0;
+}
+
+int ReadOD6FanSpeed(CATIADLInterface& adl, int iAdapterIndex, ADLOD6FanSpeedInfo* pInfo)
+{
+    memset(pInfo, 0, sizeof(*pInfo));
+    return adl.ADL_Overdrive6_FanSpeed_Get(iAdapterIndex, pInfo) == ADL_OK ? 1 : 0;
+}
+
+// The Overdrive 6 thermal controller capability word; 0 when the query fails.
+int ReadOD6ThermalControllerCaps(CATIADLInterface& adl, int iAdapterIndex)
+{
+    ADLOD6ThermalControllerCaps caps;
+    memset(&caps, 0, sizeof(caps));
+    return adl.ADL_Overdrive6_ThermalController_Caps(iAdapterIndex, &caps) == ADL_OK ? caps.iCapabilities : 0;
+}
+
+int ReadOD5FanSpeed(CATIADLInterface& adl, int iAdapterIndex, int nSpeedType, ADLFanSpeedValue* pValue)
+{
+    memset(pValue, 0, sizeof(*pValue));
+    pValue->iSize = sizeof(*pValue);
+    pValue->iSpeedType = nSpeedType;
+    return adl.ADL_Overdrive5_FanSpeed_Get(iAdapterIndex, OD5_THERMAL_CONTROLLER, pValue) == ADL_OK ? 1 : 0;
+}
+
+int ReadOD5FanSpeedInfo(CATIADLInterface& adl, int iAdapterIndex, ADLFanSpeedInfo* pInfo)
+{
+    memset(pInfo, 0, sizeof(*pInfo));
+    pInfo->iSize = sizeof(*pInfo);
+    return adl.ADL_Overdrive5_FanSpeedInfo_Get(iAdapterIndex, OD5_THERMAL_CONTROLLER, pInfo) == ADL_OK ? 1 : 0;
+}
+
+// One I2C transfer of the selected adapter's display: action read or write, address the
+// 8-bit form (7-bit address * 2, | 1 for a read).
+int TransferI2C(CATIADLInterface& adl, int iAdapterIndex, int nAction, BYTE bus, int nAddress, BYTE reg,
+                BYTE* pData, DWORD dwLength)
+{
+    if (!pData && dwLength)
+        return 0;
+    ADLI2C i2c;
+    memset(&i2c, 0, sizeof(i2c));
+    i2c.iSize = sizeof(i2c);
+    i2c.iLine = bus;
+    i2c.iAddress = nAddress;
+    i2c.iOffset = reg;
+    i2c.iAction = nAction;
+    i2c.iSpeed = ADL_I2C_SPEED;
+    i2c.iDataSize = (int)dwLength;
+    i2c.pcData = (char*)pData;
+    return adl.ADL_Display_WriteAndReadI2C(iAdapterIndex, &i2c) == ADL_OK ? 1 : 0;
 }
 }  // namespace
 
@@ -106,6 +166,8 @@ int CATIADLWrapper::GetFanSpeed(DWORD* pPercent)
     DWORD dwAdapter = GetSelectedAdapter();
     int iAdapterIndex = m_adapterInfo[dwAdapter].iAdapterIndex;
     int nVersion = GetOverdriveVersion();
+    int nSpeed = 0;
+    DWORD dwSpeed = 0;
 
     if (nVersion >= 8)
     {
@@ -115,9 +177,7 @@ int CATIADLWrapper::GetFanSpeed(DWORD* pPercent)
         if (!current.Read(m_interface, m_hADL2Context, iAdapterIndex) || !HasOD8FanCurve(current))
             return 0;
 
-        int nSpeed = 0;
-        DWORD dwSpeed = 0;
-        if (AreOD8FanCurveSpeedsEqual(current, &nSpeed))
+        if (AreFanCurveSpeedsEqual(current, ATIADL_OD8_FAN_CURVE_SPEED1, &nSpeed))
             dwSpeed = (DWORD)nSpeed;
         else if (!GetPMLogSensorData(ATIADL_PMLOG_FAN_PERCENTAGE, &dwSpeed))
         {
@@ -128,77 +188,59 @@ int CATIADLWrapper::GetFanSpeed(DWORD* pPercent)
                 return 0;
             dwSpeed = ScaleToPercent(dwRPM, pMinSpeed->maxValue, true);
         }
-        if (pPercent)
-            *pPercent = dwSpeed;
-        return 1;
     }
-
-    if (nVersion == 7 && !m_dwODNToOD5FanControlFallback)
+    else if (nVersion == 7 && !m_dwODNToOD5FanControlFallback)
     {
-        if (m_dwODNExtCaps[dwAdapter] & ATIADL_ODN_EXT_CAPS_FAN_CURVE)
-        {
-            CATIADLODNExtSettings ext;
-            int nSpeed = 0;
-            if (ext.Read(m_interface, m_hADL2Context, iAdapterIndex) && HasODNFanCurve(ext) &&
-                AreODNFanCurveSpeedsEqual(ext, &nSpeed))
-            {
-                if (pPercent)
-                    *pPercent = (DWORD)nSpeed;
-                return 1;
-            }
-        }
-
-        int bX2 = m_bODNCapsX2Valid[dwAdapter];
-        const ADLODNParameterRange* pRange = SelectODNRange(bX2, m_odnCapsX2[dwAdapter].fanSpeed,
-                                                            m_bODNCapsValid[dwAdapter], m_odnCaps[dwAdapter].fanSpeed);
-        if (!pRange || pRange->iMax <= pRange->iMin || pRange->iMax <= 0)
-            return 0;
-        ADLODNFanControl fanControl;
-        memset(&fanControl, 0, sizeof(fanControl));
-        if (m_interface.ADL2_OverdriveN_FanControl_Get(m_hADL2Context, iAdapterIndex, &fanControl) != ADL_OK)
-            return 0;
-
-        DWORD dwSpeed;
-        if (fanControl.iCurrentFanSpeed < pRange->iMin)
-            dwSpeed = 0;
-        else if (fanControl.iCurrentFanSpeed > pRange->iMax)
-            dwSpeed = 100;
+        CATIADLODNExtSettings ext;
+        if ((m_dwODNExtCaps[dwAdapter] & ATIADL_ODN_EXT_CAPS_FAN_CURVE) &&
+            ext.Read(m_interface, m_hADL2Context, iAdapterIndex) && HasODNFanCurve(ext) &&
+            AreFanCurveSpeedsEqual(ext, ATIADL_ODN_EXT_FAN_CURVE_SPEED1, &nSpeed))
+            dwSpeed = (DWORD)nSpeed;
         else
         {
-            int nRPM = fanControl.iTargetFanSpeed == fanControl.iMinFanLimit ? fanControl.iTargetFanSpeed
-                                                                               : fanControl.iCurrentFanSpeed;
-            dwSpeed = ScaleToPercent(nRPM, pRange->iMax, bX2 != 0);
-        }
-        if (pPercent)
-            *pPercent = dwSpeed;
-        return 1;
-    }
+            int bX2 = m_bODNCapsX2Valid[dwAdapter];
+            const ADLODNParameterRange* pRange = SelectODNRange(
+                bX2, m_odnCapsX2[dwAdapter].fanSpeed, m_bODNCapsValid[dwAdapter], m_odnCaps[dwAdapter].fanSpeed);
+            ADLODNFanControl fanControl;
+            if (!IsUsableFanSpeedRange(pRange) ||
+                !ReadODNFanControl(m_interface, m_hADL2Context, iAdapterIndex, &fanControl))
+                return 0;
 
-    if (nVersion == 6)
+            if (fanControl.iCurrentFanSpeed < pRange->iMin)
+                dwSpeed = 0;
+            else if (fanControl.iCurrentFanSpeed > pRange->iMax)
+                dwSpeed = 100;
+            else
+            {
+                int nRPM = fanControl.iTargetFanSpeed == fanControl.iMinFanLimit ? fanControl.iTargetFanSpeed
+                                                                                   : fanControl.iCurrentFanSpeed;
+                dwSpeed = ScaleToPercent(nRPM, pRange->iMax, bX2 != 0);
+            }
+        }
+    }
+    else if (nVersion == 6)
     {
         ADLOD6FanSpeedInfo info;
-        memset(&info, 0, sizeof(info));
-        if (m_interface.ADL_Overdrive6_FanSpeed_Get(iAdapterIndex, &info) != ADL_OK)
+        if (!ReadOD6FanSpeed(m_interface, iAdapterIndex, &info))
             return 0;
-        if (pPercent)
-            *pPercent = (DWORD)info.iFanSpeedPercent;
-        return 1;
+        dwSpeed = (DWORD)info.iFanSpeedPercent;
+    }
+    else
+    {
+        ADLFanSpeedValue value;
+        if (!ReadOD5FanSpeed(m_interface, iAdapterIndex, ADL_DL_FANCTRL_SPEED_TYPE_PERCENT, &value))
+        {
+            // An Overdrive N adapter whose Overdrive 5 fan calls fail gives up the fallback.
+            if (ResetODNToOD5FanControlFallback())
+                return GetFanSpeed(pPercent);
+            return 0;
+        }
+        dwSpeed = (DWORD)value.iFanSpeed;
     }
 
-    ADLFanSpeedValue value;
-    memset(&value, 0, sizeof(value));
-    value.iSize = sizeof(value);
-    value.iSpeedType = ADL_DL_FANCTRL_SPEED_TYPE_PERCENT;
-    if (m_interface.ADL_Overdrive5_FanSpeed_Get(iAdapterIndex, OD5_THERMAL_CONTROLLER, &value) == ADL_OK)
-    {
-        if (pPercent)
-            *pPercent = (DWORD)value.iFanSpeed;
-        return 1;
-    }
-    // An Overdrive N adapter whose Overdrive 5 fan calls fail gives up the fallback.
-    if (ResetODNToOD5FanControlFallback())
-        return GetFanSpeed(pPercent);
-    return 0;
+    if (pPercent)
+        *pPercent = dwSpeed;
+    return 1;
 }
 
 int CATIADLWrapper::GetFanSpeedRPM(DWORD* pRPM)
@@ -206,11 +248,12 @@ int CATIADLWrapper::GetFanSpeedRPM(DWORD* pRPM)
     DWORD dwAdapter = GetSelectedAdapter();
     int iAdapterIndex = m_adapterInfo[dwAdapter].iAdapterIndex;
     int nVersion = GetOverdriveVersion();
+    DWORD dwRPM = 0;
 
     if (nVersion >= 8 && m_bPMLogValid[dwAdapter])
     {
+        // 1 whether or not the sensor is there; the output then stays as it was.
         RetreivePMLogData();
-        DWORD dwRPM = 0;
         if (GetPMLogSensorData(ATIADL_PMLOG_FAN_RPM, &dwRPM) && pRPM)
             *pRPM = dwRPM;
         return 1;
@@ -219,33 +262,27 @@ int CATIADLWrapper::GetFanSpeedRPM(DWORD* pRPM)
     if (nVersion >= 8 || (nVersion == 7 && !m_dwODNToOD5FanControlFallback))
     {
         ADLODNFanControl fanControl;
-        memset(&fanControl, 0, sizeof(fanControl));
-        if (m_interface.ADL2_OverdriveN_FanControl_Get(m_hADL2Context, iAdapterIndex, &fanControl) != ADL_OK)
+        if (!ReadODNFanControl(m_interface, m_hADL2Context, iAdapterIndex, &fanControl))
             return 0;
-        if (pRPM)
-            *pRPM = (DWORD)fanControl.iCurrentFanSpeed;
-        return 1;
+        dwRPM = (DWORD)fanControl.iCurrentFanSpeed;
     }
-
-    if (nVersion == 6)
+    else if (nVersion == 6)
     {
         ADLOD6FanSpeedInfo info;
-        memset(&info, 0, sizeof(info));
-        if (m_interface.ADL_Overdrive6_FanSpeed_Get(iAdapterIndex, &info) != ADL_OK)
+        if (!ReadOD6FanSpeed(m_interface, iAdapterIndex, &info))
             return 0;
-        if (pRPM)
-            *pRPM = (DWORD)info.iFanSpeedRPM;
-        return 1;
+        dwRPM = (DWORD)info.iFanSpeedRPM;
+    }
+    else
+    {
+        ADLFanSpeedValue value;
+        if (!ReadOD5FanSpeed(m_interface, iAdapterIndex, ADL_DL_FANCTRL_SPEED_TYPE_RPM, &value))
+            return 0;
+        dwRPM = (DWORD)value.iFanSpeed;
     }
 
-    ADLFanSpeedValue value;
-    memset(&value, 0, sizeof(value));
-    value.iSize = sizeof(value);
-    value.iSpeedType = ADL_DL_FANCTRL_SPEED_TYPE_RPM;
-    if (m_interface.ADL_Overdrive5_FanSpeed_Get(iAdapterIndex, OD5_THERMAL_CONTROLLER, &value) != ADL_OK)
-        return 0;
     if (pRPM)
-        *pRPM = (DWORD)value.iFanSpeed;
+        *pRPM = dwRPM;
     return 1;
 }
 
@@ -253,6 +290,8 @@ int CATIADLWrapper::GetFanSpeedRange(DWORD* pMinPercent, DWORD* pMaxPercent)
 {
     DWORD dwAdapter = GetSelectedAdapter();
     int nVersion = GetOverdriveVersion();
+    int nMin = 0;
+    int nMax = 0;
 
     if (nVersion == 8)
     {
@@ -262,25 +301,24 @@ int CATIADLWrapper::GetFanSpeedRange(DWORD* pMinPercent, DWORD* pMaxPercent)
             FindOD8CachedSetting(m_od8X2Settings[dwAdapter], m_dwOD8X2Count[dwAdapter], ATIADL_OD8_FAN_CURVE_SPEED1);
         if (!pSpeed)
             return 0;
-        if (pMinPercent)
-            *pMinPercent = (DWORD)pSpeed->minValue;
-        if (pMaxPercent)
-            *pMaxPercent = (DWORD)pSpeed->maxValue;
-        return 1;
+        nMin = pSpeed->minValue;
+        nMax = pSpeed->maxValue;
     }
-    if (nVersion >= 6)
+    else if (nVersion >= 6)
         return 0;
+    else
+    {
+        ADLFanSpeedInfo info;
+        if (!ReadOD5FanSpeedInfo(m_interface, m_adapterInfo[dwAdapter].iAdapterIndex, &info))
+            return 0;
+        nMin = info.iMinPercent;
+        nMax = info.iMaxPercent;
+    }
 
-    ADLFanSpeedInfo info;
-    memset(&info, 0, sizeof(info));
-    info.iSize = sizeof(info);
-    if (m_interface.ADL_Overdrive5_FanSpeedInfo_Get(m_adapterInfo[dwAdapter].iAdapterIndex, OD5_THERMAL_CONTROLLER,
-                                                    &info) != ADL_OK)
-        return 0;
     if (pMinPercent)
-        *pMinPercent = (DWORD)info.iMinPercent;
+        *pMinPercent = (DWORD)nMin;
     if (pMaxPercent)
-        *pMaxPercent = (DWORD)info.iMaxPercent;
+        *pMaxPercent = (DWORD)nMax;
     return 1;
 }
 
@@ -291,13 +329,13 @@ int CATIADLWrapper::IsAutoFanSpeed()
     int nVersion = GetOverdriveVersion();
     int nSpeed = 0;
 
+    // Five equal fan curve speeds are a fixed (manual) speed.
     if (nVersion >= 8 && (m_dwOD8X2Caps[dwAdapter] & ATIADL_OD8_CAPS_FAN_CURVE))
     {
-        // Five equal fan curve speeds are a fixed (manual) speed.
         CATIADLOD8CurrentSettings current;
         if (!current.Read(m_interface, m_hADL2Context, iAdapterIndex) || !HasOD8FanCurve(current))
             return 0;
-        return AreOD8FanCurveSpeedsEqual(current, &nSpeed) ? 0 : 1;
+        return AreFanCurveSpeedsEqual(current, ATIADL_OD8_FAN_CURVE_SPEED1, &nSpeed) ? 0 : 1;
     }
 
     if (nVersion == 7 && !m_dwODNToOD5FanControlFallback)
@@ -307,11 +345,10 @@ int CATIADLWrapper::IsAutoFanSpeed()
             CATIADLODNExtSettings ext;
             if (!ext.Read(m_interface, m_hADL2Context, iAdapterIndex) || !HasODNFanCurve(ext))
                 return 0;
-            return AreODNFanCurveSpeedsEqual(ext, &nSpeed) ? 0 : 1;
+            return AreFanCurveSpeedsEqual(ext, ATIADL_ODN_EXT_FAN_CURVE_SPEED1, &nSpeed) ? 0 : 1;
         }
         ADLODNFanControl fanControl;
-        memset(&fanControl, 0, sizeof(fanControl));
-        if (m_interface.ADL2_OverdriveN_FanControl_Get(m_hADL2Context, iAdapterIndex, &fanControl) != ADL_OK)
+        if (!ReadODNFanControl(m_interface, m_hADL2Context, iAdapterIndex, &fanControl))
             return 0;
         return fanControl.iMinFanLimit != fanControl.iTargetFanSpeed ? 1 : 0;
     }
@@ -319,17 +356,13 @@ int CATIADLWrapper::IsAutoFanSpeed()
     if (nVersion == 6 || nVersion >= 8)
     {
         ADLOD6FanSpeedInfo info;
-        memset(&info, 0, sizeof(info));
-        if (m_interface.ADL_Overdrive6_FanSpeed_Get(iAdapterIndex, &info) != ADL_OK)
+        if (!ReadOD6FanSpeed(m_interface, iAdapterIndex, &info))
             return 0;
         return (info.iSpeedType & OD6_FAN_SPEED_TYPE_USER_DEFINED) ? 0 : 1;
     }
 
     ADLFanSpeedValue value;
-    memset(&value, 0, sizeof(value));
-    value.iSize = sizeof(value);
-    value.iSpeedType = ADL_DL_FANCTRL_SPEED_TYPE_PERCENT;
-    if (m_interface.ADL_Overdrive5_FanSpeed_Get(iAdapterIndex, OD5_THERMAL_CONTROLLER, &value) != ADL_OK)
+    if (!ReadOD5FanSpeed(m_interface, iAdapterIndex, ADL_DL_FANCTRL_SPEED_TYPE_PERCENT, &value))
         return 0;
     return (value.iFlags & ADL_DL_FANCTRL_FLAG_USER_DEFINED_SPEED) ? 0 : 1;
 }
@@ -348,27 +381,19 @@ int CATIADLWrapper::IsFanControlSupported()
         if (m_dwODNExtCaps[dwAdapter] & ATIADL_ODN_EXT_CAPS_FAN_CURVE)
             return 1;
         ADLODNFanControl fanControl;
-        memset(&fanControl, 0, sizeof(fanControl));
-        return m_interface.ADL2_OverdriveN_FanControl_Get(m_hADL2Context, iAdapterIndex, &fanControl) == ADL_OK ? 1
-                                                                                                               : 0;
+        return ReadODNFanControl(m_interface, m_hADL2Context, iAdapterIndex, &fanControl);
     }
 
     if (nVersion == 6 || nVersion >= 8)
     {
         const int nRequired =
             OD6_TCCAPS_FANSPEED_CONTROL | OD6_TCCAPS_FANSPEED_PERCENT_READ | OD6_TCCAPS_FANSPEED_PERCENT_WRITE;
-        ADLOD6ThermalControllerCaps caps;
-        memset(&caps, 0, sizeof(caps));
-        if (m_interface.ADL_Overdrive6_ThermalController_Caps(iAdapterIndex, &caps) != ADL_OK)
-            return 0;
-        return (caps.iCapabilities & nRequired) == nRequired ? 1 : 0;
+        return (ReadOD6ThermalControllerCaps(m_interface, iAdapterIndex) & nRequired) == nRequired ? 1 : 0;
     }
 
     const int nRequired = OD5_FAN_INFO_PERCENT_READ | OD5_FAN_INFO_PERCENT_WRITE;
     ADLFanSpeedInfo info;
-    memset(&info, 0, sizeof(info));
-    info.iSize = sizeof(info);
-    if (m_interface.ADL_Overdrive5_FanSpeedInfo_Get(iAdapterIndex, OD5_THERMAL_CONTROLLER, &info) != ADL_OK)
+    if (!ReadOD5FanSpeedInfo(m_interface, iAdapterIndex, &info))
         return 0;
     return (info.iFlags & nRequired) == nRequired ? 1 : 0;
 }
@@ -391,45 +416,21 @@ int CATIADLWrapper::SetFanSpeed(DWORD dwPercent)
             CATIADLOD8CurrentSettings current;
             if (current.Read(m_interface, m_hADL2Context, iAdapterIndex) && HasOD8FanCurve(current))
             {
+                // Manual: the curve's temperatures as they are, all five speeds the percent
+                // and the zero-RPM control (when requested) 0. Automatic: all reset.
                 ADLOD8SetSetting set;
-                memset(&set, 0, sizeof(set));
-                set.count = ADL_OD8_COUNT;
-                int bZeroRPM = m_bZeroRPMOverride && (dwCaps & ATIADL_OD8_CAPS_FAN_ZERO_RPM_CONTROL);
-                for (int nSetting = ATIADL_OD8_FAN_CURVE_TEMPERATURE1;
-                     nSetting < ATIADL_OD8_FAN_CURVE_TEMPERATURE1 + 2 * ATIADL_FAN_CURVE_POINTS; nSetting++)
+                RequestOD8FanCurve(&set, m_bZeroRPMOverride && (dwCaps & ATIADL_OD8_CAPS_FAN_ZERO_RPM_CONTROL), bAuto,
+                                   m_od8X2Settings[dwAdapter], m_dwOD8X2Count[dwAdapter]);
+                if (!bAuto)
                 {
-                    ADLOD8SingleSetSetting& entry = set.od8SettingTable[nSetting];
-                    entry.requested = 1;
-                    if (bAuto)
+                    for (int k = 0; k < ATIADL_FAN_CURVE_POINTS; k++)
                     {
-                        const ADLOD8SingleInitSetting* pCached =
-                            FindOD8CachedSetting(m_od8X2Settings[dwAdapter], m_dwOD8X2Count[dwAdapter], nSetting);
-                        entry.reset = 1;
-                        entry.value = pCached ? pCached->defaultValue : 0;
-                    }
-                    else if ((nSetting - ATIADL_OD8_FAN_CURVE_TEMPERATURE1) % 2 == 0)
-                        entry.value = current.Get(nSetting);
-                    else
-                        entry.value = (int)dwPercent;
-                }
-                if (bZeroRPM)
-                {
-                    ADLOD8SingleSetSetting& entry = set.od8SettingTable[ATIADL_OD8_FAN_ZERO_RPM_CONTROL];
-                    entry.requested = 1;
-                    if (bAuto)
-                    {
-                        const ADLOD8SingleInitSetting* pCached = FindOD8CachedSetting(
-                            m_od8X2Settings[dwAdapter], m_dwOD8X2Count[dwAdapter], ATIADL_OD8_FAN_ZERO_RPM_CONTROL);
-                        entry.reset = 1;
-                        entry.value = pCached ? pCached->defaultValue : 0;
+                        int nTemperature = ATIADL_OD8_FAN_CURVE_TEMPERATURE1 + 2 * k;
+                        set.od8SettingTable[nTemperature].value = current.Get(nTemperature);
+                        set.od8SettingTable[ATIADL_OD8_FAN_CURVE_SPEED1 + 2 * k].value = (int)dwPercent;
                     }
                 }
-                ADLOD8CurrentSetting output;
-                memset(&output, 0, sizeof(output));
-                output.count = ADL_OD8_COUNT;
-                nResult =
-                    m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, iAdapterIndex, &set, &output) == ADL_OK ? 1
-                                                                                                                    : 0;
+                nResult = ApplyOD8SetSetting(m_interface, m_hADL2Context, iAdapterIndex, &set);
             }
         }
     }
@@ -468,10 +469,8 @@ int CATIADLWrapper::SetFanSpeed(DWORD dwPercent)
             SelectODNRange(m_bODNCapsX2Valid[dwAdapter], m_odnCapsX2[dwAdapter].fanSpeed, m_bODNCapsValid[dwAdapter],
                            m_odnCaps[dwAdapter].fanSpeed);
         ADLODNFanControl fanControl;
-        memset(&fanControl, 0, sizeof(fanControl));
         // A range without a positive maximum gives no speed to aim at (0 RPM would stop the fan).
-        if (pRange && pRange->iMax > pRange->iMin && pRange->iMax > 0 &&
-            m_interface.ADL2_OverdriveN_FanControl_Get(m_hADL2Context, iAdapterIndex, &fanControl) == ADL_OK)
+        if (IsUsableFanSpeedRange(pRange) && ReadODNFanControl(m_interface, m_hADL2Context, iAdapterIndex, &fanControl))
         {
             if (bAuto)
                 fanControl.iMode = ODN_FAN_MODE_AUTO;
@@ -597,13 +596,7 @@ int CATIADLWrapper::IsCoreTemperatureReportingSupported()
                    : 0;
     }
     if (nVersion == 6)
-    {
-        ADLOD6ThermalControllerCaps caps;
-        memset(&caps, 0, sizeof(caps));
-        if (m_interface.ADL_Overdrive6_ThermalController_Caps(iAdapterIndex, &caps) != ADL_OK)
-            return 0;
-        return (caps.iCapabilities & OD6_TCCAPS_THERMAL_CONTROLLER) ? 1 : 0;
-    }
+        return (ReadOD6ThermalControllerCaps(m_interface, iAdapterIndex) & OD6_TCCAPS_THERMAL_CONTROLLER) ? 1 : 0;
     ADLThermalControllerInfo info;
     memset(&info, 0, sizeof(info));
     info.iSize = sizeof(info);
@@ -722,8 +715,7 @@ int CATIADLWrapper::GetPowerControl(LONG* pPercent)
     else if (nVersion == 7)
     {
         ADLODNPowerLimitSetting limit;
-        memset(&limit, 0, sizeof(limit));
-        if (m_interface.ADL2_OverdriveN_PowerLimit_Get(m_hADL2Context, iAdapterIndex, &limit) != ADL_OK)
+        if (!ReadODNPowerLimit(m_interface, m_hADL2Context, iAdapterIndex, &limit))
             return 0;
         nPercent = limit.iTDPLimit;
     }
@@ -811,17 +803,13 @@ void CATIADLWrapper::SetPowerControl(LONG nPercent)
                 set.od8SettingTable[ATIADL_OD8_POWER_PERCENTAGE].value = (int)nPercent;
                 set.od8SettingTable[ATIADL_OD8_POWER_PERCENTAGE].requested = 1;
             }
-            ADLOD8CurrentSetting output;
-            memset(&output, 0, sizeof(output));
-            output.count = ADL_OD8_COUNT;
-            m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, iAdapterIndex, &set, &output);
+            ApplyOD8SetSetting(m_interface, m_hADL2Context, iAdapterIndex, &set);
         }
     }
     else if (nVersion == 7)
     {
         ADLODNPowerLimitSetting limit;
-        memset(&limit, 0, sizeof(limit));
-        if (m_interface.ADL2_OverdriveN_PowerLimit_Get(m_hADL2Context, iAdapterIndex, &limit) == ADL_OK)
+        if (ReadODNPowerLimit(m_interface, m_hADL2Context, iAdapterIndex, &limit))
         {
             limit.iTDPLimit = (int)nPercent;
             limit.iMode = ADL_ODN_MODE_MANUAL;
@@ -844,9 +832,7 @@ int CATIADLWrapper::GetThermalControl(LONG* pTemperature)
     if (GetOverdriveVersion() < 7)
         return 0;
     ADLODNPowerLimitSetting limit;
-    memset(&limit, 0, sizeof(limit));
-    if (m_interface.ADL2_OverdriveN_PowerLimit_Get(m_hADL2Context, m_adapterInfo[GetSelectedAdapter()].iAdapterIndex,
-                                                   &limit) != ADL_OK)
+    if (!ReadODNPowerLimit(m_interface, m_hADL2Context, m_adapterInfo[GetSelectedAdapter()].iAdapterIndex, &limit))
         return 0;
     if (pTemperature)
         *pTemperature = limit.iMaxOperatingTemperature;
@@ -878,8 +864,7 @@ void CATIADLWrapper::SetThermalControl(LONG nTemperature)
         return;
     int iAdapterIndex = m_adapterInfo[GetSelectedAdapter()].iAdapterIndex;
     ADLODNPowerLimitSetting limit;
-    memset(&limit, 0, sizeof(limit));
-    if (m_interface.ADL2_OverdriveN_PowerLimit_Get(m_hADL2Context, iAdapterIndex, &limit) != ADL_OK)
+    if (!ReadODNPowerLimit(m_interface, m_hADL2Context, iAdapterIndex, &limit))
         return;
     limit.iMaxOperatingTemperature = (int)nTemperature;
     limit.iMode = ADL_ODN_MODE_MANUAL;
@@ -897,38 +882,12 @@ DWORD CATIADLWrapper::I2CGetBusNum()
 
 int CATIADLWrapper::I2CRead(BYTE bus, BYTE address, BYTE reg, BYTE* pData, DWORD dwLength)
 {
-    if (!pData && dwLength)
-        return 0;
-    ADLI2C i2c;
-    memset(&i2c, 0, sizeof(i2c));
-    i2c.iSize = sizeof(i2c);
-    i2c.iLine = bus;
-    i2c.iAddress = (address << 1) | 1;
-    i2c.iOffset = reg;
-    i2c.iAction = ADL_DL_I2C_ACTIONREAD;
-    i2c.iSpeed = ADL_I2C_SPEED;
-    i2c.iDataSize = (int)dwLength;
-    i2c.pcData = (char*)pData;
-    return m_interface.ADL_Display_WriteAndReadI2C(m_adapterInfo[GetSelectedAdapter()].iAdapterIndex, &i2c) == ADL_OK
-               ? 1
-               : 0;
+    return TransferI2C(m_interface, m_adapterInfo[GetSelectedAdapter()].iAdapterIndex, ADL_DL_I2C_ACTIONREAD, bus,
+                       (address << 1) | 1, reg, pData, dwLength);
 }
 
 int CATIADLWrapper::I2CWrite(BYTE bus, BYTE address, BYTE reg, BYTE* pData, DWORD dwLength)
 {
-    if (!pData && dwLength)
-        return 0;
-    ADLI2C i2c;
-    memset(&i2c, 0, sizeof(i2c));
-    i2c.iSize = sizeof(i2c);
-    i2c.iLine = bus;
-    i2c.iAddress = address << 1;
-    i2c.iOffset = reg;
-    i2c.iAction = ADL_DL_I2C_ACTIONWRITE;
-    i2c.iSpeed = ADL_I2C_SPEED;
-    i2c.iDataSize = (int)dwLength;
-    i2c.pcData = (char*)pData;
-    return m_interface.ADL_Display_WriteAndReadI2C(m_adapterInfo[GetSelectedAdapter()].iAdapterIndex, &i2c) == ADL_OK
-               ? 1
-               : 0;
+    return TransferI2C(m_interface, m_adapterInfo[GetSelectedAdapter()].iAdapterIndex, ADL_DL_I2C_ACTIONWRITE, bus,
+                       address << 1, reg, pData, dwLength);
 }

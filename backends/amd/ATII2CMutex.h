@@ -1,25 +1,14 @@
 // CATII2CMutex: holds the cross-process mutex "Global\Access_ATI_I2C" that guards the AMD
-// fan, temperature and I2C calls against other programs. Created per access, waited on
-// without time-out, released and closed at the end; when it cannot be created the access
-// runs without it.
+// fan, temperature and I2C calls against other programs, for the lifetime of the object
+// (see CScopedNamedMutex).
 #pragma once
 
-#include <windows.h>
+#include "core/ScopedNamedMutex.h"
 
 #define ATI_I2C_MUTEX_NAME "Global\\Access_ATI_I2C"
 
-class CATII2CMutex
+class CATII2CMutex : public CScopedNamedMutex
 {
 public:
-    CATII2CMutex();
-    ~CATII2CMutex();
-
-    // Nonzero while the mutex is held.
-    int IsHeld() const;
-
-private:
-    CATII2CMutex(const CATII2CMutex&) = delete;
-    CATII2CMutex& operator=(const CATII2CMutex&) = delete;
-
-    HANDLE m_hMutex;
+    CATII2CMutex() : CScopedNamedMutex(ATI_I2C_MUTEX_NAME) {}
 };

@@ -103,8 +103,9 @@ protected:
     int SetLevelClocks(DWORD dwEngineClock, DWORD dwMemoryClock);
 
     // PowerPlay table escapes (CatalystInterfacePowerPlay.cpp). ReadPowerPlayTable fills
-    // table with the driver's table of dwSize bytes.
-    void ReadPowerPlayTable(DWORD dwSize, std::vector<BYTE>& table);
+    // table with the driver's table (size escape, then read escape); 0 (table empty) when
+    // the driver gives no size.
+    int ReadPowerPlayTable(std::vector<BYTE>& table);
     void WritePowerPlayTable(const std::vector<BYTE>& table, DWORD dwApply);
     int GetTableClocks(DWORD* pEngineClock, DWORD* pMemoryClock);
     int SetTableClocks(DWORD dwEngineClock, DWORD dwMemoryClock);

@@ -278,12 +278,17 @@ bool FindClockLimitFields(const CTable& table, DWORD* pEngine, DWORD* pMemory)
 
 // ---- table escapes ----
 
-void CCatalystInterface::ReadPowerPlayTable(DWORD dwSize, std::vector<BYTE>& table)
+int CCatalystInterface::ReadPowerPlayTable(std::vector<BYTE>& table)
 {
+    table.clear();
+    DWORD dwSize = GetPowerPlayTableSize();
+    if (!dwSize)
+        return 0;
     DWORD request[4] = {16, CATALYST_ESCAPE_GET_PP_TABLE, 0, 0};
     std::vector<BYTE> reply(dwSize + 16, 0);
     EscapeOrStatus(m_strDeviceName, sizeof(request), request, (int)reply.size(), reply.data());
     table.assign(reply.begin() + 12, reply.begin() + 12 + dwSize);
+    return 1;
 }
 
 void CCatalystInterface::WritePowerPlayTable(const std::vector<BYTE>& table, DWORD dwApply)
@@ -304,11 +309,9 @@ void CCatalystInterface::WritePowerPlayTable(const std::vector<BYTE>& table, DWO
 
 int CCatalystInterface::GetTableClocks(DWORD* pEngineClock, DWORD* pMemoryClock)
 {
-    DWORD dwSize = GetPowerPlayTableSize();
-    if (!dwSize)
-        return 0;
     std::vector<BYTE> bytes;
-    ReadPowerPlayTable(dwSize, bytes);
+    if (!ReadPowerPlayTable(bytes))
+        return 0;
     CTable table(bytes);
     DWORD dwRevision = table.Revision();
 
@@ -361,11 +364,9 @@ int CCatalystInterface::GetTableClocks(DWORD* pEngineClock, DWORD* pMemoryClock)
 int CCatalystInterface::SetTableClocks(DWORD dwEngineClock, DWORD dwMemoryClock)
 {
     int bWritten = 0;
-    DWORD dwSize = GetPowerPlayTableSize();
-    if (dwSize)
+    std::vector<BYTE> bytes;
+    if (ReadPowerPlayTable(bytes))
     {
-        std::vector<BYTE> bytes;
-        ReadPowerPlayTable(dwSize, bytes);
         CTable table(bytes);
         DWORD dwRevision = table.Revision();
 
@@ -447,11 +448,9 @@ int CCatalystInterface::SetTableClocks(DWORD dwEngineClock, DWORD dwMemoryClock)
 int CCatalystInterface::RestoreDefaultTable()
 {
     int nResult = 0;
-    DWORD dwSize = GetPowerPlayTableSize();
-    if (dwSize)
+    std::vector<BYTE> bytes;
+    if (ReadPowerPlayTable(bytes))
     {
-        std::vector<BYTE> bytes;
-        ReadPowerPlayTable(dwSize, bytes);
         WritePowerPlayTable(bytes, 0);
         nResult = 1;
         if (CTable(bytes).U8(kStateEntrySize) > 2)
@@ -497,11 +496,9 @@ int CCatalystInterface::GetSoftPowerPlayTableClockLimits(DWORD* pEngineClock, DW
 int CCatalystInterface::SetSoftPowerPlayTableClockLimits(DWORD dwEngineClock, DWORD dwMemoryClock,
                                                          const char* pszKey)
 {
-    DWORD dwSize = GetPowerPlayTableSize();
-    if (!dwSize)
-        return 0;
     std::vector<BYTE> bytes;
-    ReadPowerPlayTable(dwSize, bytes);
+    if (!ReadPowerPlayTable(bytes))
+        return 0;
     CTable table(bytes);
     if (table.Revision() <= 2)
         return 0;

@@ -83,11 +83,15 @@ DWORD CHALImplementationATIADL::GetGpuUsage()
     return dwActivity;
 }
 
-DWORD CHALImplementationATIADL::GetBufferedActivity()
+DWORD CHALImplementationATIADL::GetActivityWindow()
 {
     DWORD dwWindow = m_pWrapper ? m_pWrapper->GetActivityMonitoringSlidingWindow() : 0;
-    if (dwWindow > ACTIVITY_RING_SIZE)
-        dwWindow = ACTIVITY_RING_SIZE;
+    return dwWindow < ACTIVITY_RING_SIZE ? dwWindow : ACTIVITY_RING_SIZE;
+}
+
+DWORD CHALImplementationATIADL::GetBufferedActivity()
+{
+    DWORD dwWindow = GetActivityWindow();
     if (!dwWindow)
         return 0;
     ULONGLONG qwSum = 0;
@@ -104,10 +108,8 @@ DWORD CHALImplementationATIADL::GetBufferedActivity()
 
 void CHALImplementationATIADL::SetBufferedActivity(DWORD dwActivity)
 {
-    DWORD dwWindow = m_pWrapper ? m_pWrapper->GetActivityMonitoringSlidingWindow() : 0;
-    if (dwWindow > ACTIVITY_RING_SIZE)
-        dwWindow = ACTIVITY_RING_SIZE;
-    // A window that shrank leaves the position beyond it: start over at 0.
+    DWORD dwWindow = GetActivityWindow();
+    // The position stays within the ring; past a window that shrank it wraps below.
     if (m_dwActivityRingPos >= ACTIVITY_RING_SIZE)
         m_dwActivityRingPos = 0;
     m_dwActivityRing[m_dwActivityRingPos] = dwActivity;

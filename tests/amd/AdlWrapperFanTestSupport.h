@@ -106,14 +106,19 @@ protected:
         return settings;
     }
 
-    // Overdrive 8 current values: all 0 except those given.
-    static std::vector<int> MakeOD8Current(const std::map<int, int>& values, int nCount = ADL_OD8_COUNT)
+    // A current-value list of nCount entries: all 0 except those given.
+    static std::vector<int> MakeCurrentValues(const std::map<int, int>& values, int nCount)
     {
         std::vector<int> current(nCount, 0);
         for (const auto& value : values)
             if (value.first < nCount)
                 current[value.first] = value.second;
         return current;
+    }
+    // Overdrive 8 current values.
+    static std::vector<int> MakeOD8Current(const std::map<int, int>& values, int nCount = ADL_OD8_COUNT)
+    {
+        return MakeCurrentValues(values, nCount);
     }
 
     // A fan curve of five (temperature, speed) points into Overdrive 8 current values.
@@ -123,6 +128,21 @@ protected:
         {
             values[OD8_FAN_TEMPERATURE1 + 2 * k] = temperatures[k];
             values[OD8_FAN_SPEED1 + 2 * k] = speeds[k];
+        }
+    }
+
+    // The set record requests the ten fan curve settings and the zero-RPM control, each
+    // reset to its cached default of MakeOD8Init (100 + setting).
+    static void ExpectOD8FanCurveReset(const ADLOD8SetSetting& set)
+    {
+        for (int s = OD8_FAN_ZERO_RPM; s <= OD8_FAN_SPEED1 + 8; s++)
+        {
+            if (s > OD8_FAN_ZERO_RPM && s < OD8_FAN_TEMPERATURE1)
+                continue;
+            SCOPED_TRACE(s);
+            EXPECT_EQ(1, set.od8SettingTable[s].requested);
+            EXPECT_EQ(1, set.od8SettingTable[s].reset);
+            EXPECT_EQ(100 + s, set.od8SettingTable[s].value);
         }
     }
 
@@ -137,39 +157,35 @@ protected:
     }
     static std::vector<int> MakeODNExtCurrent(const std::map<int, int>& values, int nCount = 16)
     {
-        std::vector<int> current(nCount, 0);
-        for (const auto& value : values)
-            if (value.first < nCount)
-                current[value.first] = value.second;
-        return current;
+        return MakeCurrentValues(values, nCount);
     }
 
-    // Overdrive N capabilities (plain and X2) with the given fan speed, power and
-    // temperature ranges; the engine clock and voltage ranges as given.
-    static ADLODNCapabilitiesX2 MakeODNCapsX2(ADLODNParameterRange fanSpeed, ADLODNParameterRange power = {},
-                                              ADLODNParameterRange temperature = {})
+    // Overdrive N capabilities (plain or X2: TCaps) of 8 levels with the given fan speed,
+    // power and temperature ranges; every other range empty.
+    template <class TCaps>
+    static TCaps MakeODNCapsOf(ADLODNParameterRange fanSpeed, ADLODNParameterRange power,
+                               ADLODNParameterRange temperature)
     {
-        ADLODNCapabilitiesX2 caps;
+        TCaps caps;
         memset(&caps, 0, sizeof(caps));
         caps.iMaximumNumberOfPerformanceLevels = 8;
         caps.fanSpeed = fanSpeed;
         caps.power = power;
         caps.powerTuneTemperature = temperature;
         return caps;
+    }
+    static ADLODNCapabilitiesX2 MakeODNCapsX2(ADLODNParameterRange fanSpeed, ADLODNParameterRange power = {},
+                                              ADLODNParameterRange temperature = {})
+    {
+        return MakeODNCapsOf<ADLODNCapabilitiesX2>(fanSpeed, power, temperature);
     }
     static ADLODNCapabilities MakeODNCaps(ADLODNParameterRange fanSpeed, ADLODNParameterRange power = {},
                                           ADLODNParameterRange temperature = {})
     {
-        ADLODNCapabilities caps;
-        memset(&caps, 0, sizeof(caps));
-        caps.iMaximumNumberOfPerformanceLevels = 8;
-        caps.fanSpeed = fanSpeed;
-        caps.power = power;
-        caps.powerTuneTemperature = temperature;
-        return caps;
+        return MakeODNCapsOf<ADLODNCapabilities>(fanSpeed, power, temperature);
     }
-    // The adapter's Overdrive N capabilities: X2 when given (the plain query fails then
-    // only when bPlain is 0), else the plain ones alone.
+    // The adapter's Overdrive N capabilities: each record given is answered, the query of
+    // a record not given fails.
     static void SetODNCaps(const ADLODNCapabilities* pCaps, const ADLODNCapabilitiesX2* pCapsX2)
     {
         if (pCaps)

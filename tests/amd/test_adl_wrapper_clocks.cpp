@@ -477,6 +477,28 @@ TEST_F(AdlWrapperClockTest, ODNX2UsesTheX2CallsAndCorrectsEnabledFlags)
     EXPECT_EQ(1, odnWrites[0].second[1].nEnabled);
 }
 
+TEST_F(AdlWrapperClockTest, ODNWithoutUsableCapabilitiesReadsLikeOD6ButWritesNothing)
+{
+    // X2 capabilities without X2 clock control and no plain capabilities: neither form.
+    SetODNCaps(true, 2, {0, 30000, 150000, 1, 0}, {0, 50000, 120000, 1, 0}, {0, 800, 1200, 6, 0});
+    InitGpu(7);
+    DWORD dwAdapter = W().m_dwSelectedAdapter;
+    W().m_bODNClockControlX2[dwAdapter] = 0;
+    W().m_bODNCapsValid[dwAdapter] = 0;
+    SetOD6({{30000, 15000, 0, 0}, {80000, 100000, 0, 0}}, {{30000, 15000, 0, 0}, {75000, 90000, 0, 0}});
+    SetODNClocks({{30000, 0, 800, 1}, {90000, 0, 1000, 1}}, {{30000, 0, 800, 1}, {85000, 0, 950, 1}},
+                 {{50000, 0, 800, 1}, {100000, 0, 900, 1}}, {{50000, 0, 800, 1}, {95000, 0, 900, 1}});
+
+    DWORD dwCore = 0;
+    EXPECT_EQ(1, W().GetPerfClocks(1, &dwCore, nullptr, nullptr, 0));
+    EXPECT_EQ(800000u, dwCore);
+
+    EXPECT_EQ(0, W().SetPerfClocks(1, 900000, 1000000, 0));
+    EXPECT_TRUE(writes.empty());
+    EXPECT_TRUE(odnWrites.empty());
+    EXPECT_EQ(0u, FakeAdl::GetCallCount(ADL_EP_ADL_Overdrive6_State_Set));
+}
+
 TEST_F(AdlWrapperClockTest, ActivityFallsBackThroughTheOlderGenerations)
 {
     SetODNCaps(false, 3, {}, {}, {});

@@ -178,6 +178,25 @@ TEST_F(AdlWrapperTest, NoLibraryMeansNoGpus)
     EXPECT_EQ(0u, m_pWrapper->GetGpuCount());
 }
 
+TEST_F(AdlWrapperTest, InitPointsTheSelectionAtTheSelectedGpusAdapter)
+{
+    // Sorting puts the adapter at bus 1 (the second one) under GPU 0.
+    SetAdapters({MakeAdlAdapter(0, 3), MakeAdlAdapter(1, 1)});
+    ASSERT_EQ(1, m_pWrapper->Init());
+    EXPECT_EQ(0u, m_pWrapper->GetSelectedGpu());
+    EXPECT_EQ(1u, m_pWrapper->GetGpuHandle());
+    EXPECT_STREQ("AMD Radeon Test 1", m_pWrapper->GetAdapterName());
+
+    // A selection beyond the new GPU table finds no location, not the one an earlier
+    // table left behind (bus 3, now an NVIDIA adapter).
+    ASSERT_EQ(1, m_pWrapper->SelectGpu(1));
+    SetAdapters({MakeAdlAdapter(20, 5), MakeAdlAdapter(21, 3, 0, 0, 0x10DE)});
+    ASSERT_EQ(1, m_pWrapper->Init());
+    ASSERT_EQ(1u, m_pWrapper->GetGpuCount());
+    EXPECT_EQ(0u, m_pWrapper->FindAdapter(1));
+    EXPECT_EQ(20u, m_pWrapper->GetGpuHandle());
+}
+
 TEST_F(AdlWrapperTest, SelectGpuBeyondTheCountKeepsTheSelection)
 {
     SetupGpus(2, 5);
@@ -392,15 +411,19 @@ TEST_F(AdlWrapperTest, AnUnterminatedPnpStringIsReadWithinItsField)
 
 TEST_F(AdlWrapperTest, MasterAdapter)
 {
+    // The last adapter is a GPU (its vendor field's low 16 bits read 0x1002) but not a
+    // master candidate: the master search compares the whole field.
     std::vector<AdapterInfo> adapters = {MakeAdlAdapter(0, 1), MakeAdlAdapter(1, 2), MakeAdlAdapter(2, 3),
-                                         MakeAdlAdapter(3, 4, 0, 0, 0x10DE)};
+                                         MakeAdlAdapter(3, 4, 0, 0, 0x10DE), MakeAdlAdapter(4, 5, 0, 0, 0x00011002)};
     adapters[0].iOSDisplayIndex = 5;
     adapters[1].iOSDisplayIndex = 2;
     adapters[2].iOSDisplayIndex = 2;
     adapters[3].iOSDisplayIndex = 0;
+    adapters[4].iOSDisplayIndex = 0;
     SetAdapters(adapters);
     FakeAdl::SetAnswerValue(ADL_EP_ADL_Adapter_Active_Get, 1, 1);
     ASSERT_EQ(1, InitWrapper());
+    EXPECT_EQ(4u, m_pWrapper->GetGpuCount());
     EXPECT_EQ(1u, m_pWrapper->FindMasterAdapter());
     // A failing activity query counts as active.
     FakeAdl::SetStatus(ADL_EP_ADL_Adapter_Active_Get, ADL_ERR);
@@ -712,4 +735,70 @@ TEST_F(AdlWrapperTest, ControlLocksUseTheSelectedGpusLocation)
     EXPECT_EQ(0, m_pWrapper->IsClockControlLocked(0));
     EXPECT_EQ(0, m_pWrapper->IsMultiGpuClockControlLockingEnabled());
     m_pWrapper->EnableMultiGpuClockControlLocking(1);
+}
+
+// ---- multi-GPU setters ----
+
+namespace
+{
+std::vector<int> g_fanSetAdapters;
+int RecordFanSet(void*, DWORD, const UINT_PTR* args, DWORD)
+{
+    g_fanSetAdapters.push_back((int)args[0]);
+    return ADL_OK;
+}
+}  // namespace
+
+TEST_F(AdlWrapperTest, MultiGpuSettersReachTheJoinedGpus)
+{
+    // GPUs 0 and 2 share their PCI identifiers; GPU 1 is another chip.
+    const char* const lpOtherChip = "PCI\\VEN_1002&DEV_731F&SUBSYS_E4111DA2&REV_C4";
+    SetAdapters({MakeAdlAdapter(10, 1), MakeAdlAdapter(11, 2, 0, 0, 0x1002, lpOtherChip), MakeAdlAdapter(12, 3)});
+    for (int nAdapter = 10; nAdapter <= 12; nAdapter++)
+        SetOverdriveVersion(nAdapter, 6);
+    FakeAdl::SetHandler(ADL_EP_ADL_Overdrive6_FanSpeed_Set, RecordFanSet, nullptr);
+    ASSERT_EQ(1, InitWrapper());
+
+    struct CASE
+    {
+        DWORD dwMode;
+        DWORD dwSelected;
+        int nResult;
+        std::vector<int> adapters;
+    };
+    const CASE cases[] = {
+        {ATIADL_MULTIGPU_OFF, 2, 1, {12}},
+        {ATIADL_MULTIGPU_SIMILAR, 0, 1, {10, 12}},
+        {ATIADL_MULTIGPU_SIMILAR, 1, 1, {11}},
+        {ATIADL_MULTIGPU_CROSSFIRE, 0, 0, {}},
+    };
+    for (const CASE& c : cases)
+    {
+        g_fanSetAdapters.clear();
+        m_pWrapper->SetMultiGpuFanControl(c.dwMode);
+        ASSERT_EQ(1, m_pWrapper->SelectGpu(c.dwSelected));
+        EXPECT_EQ(c.nResult, m_pWrapper->SetMultiGpuFanSpeed(40)) << c.dwMode << "/" << c.dwSelected;
+        EXPECT_EQ(c.adapters, g_fanSetAdapters) << c.dwMode << "/" << c.dwSelected;
+        EXPECT_EQ(c.dwSelected, m_pWrapper->GetSelectedGpu());
+        EXPECT_EQ(10u + c.dwSelected, m_pWrapper->GetGpuHandle());
+    }
+
+    // The clock setter follows its own mode: Crossfire joins nothing.
+    m_pWrapper->SetMultiGpuClockControl(ATIADL_MULTIGPU_CROSSFIRE);
+    ASSERT_EQ(1, m_pWrapper->SelectGpu(1));
+    DWORD dwCalls = FakeAdl::GetTotalCallCount();
+    EXPECT_EQ(0, m_pWrapper->SetMultiGpuPerfClocks(0, 500000, 0, 0));
+    EXPECT_EQ(1u, m_pWrapper->GetSelectedGpu());
+    EXPECT_EQ(dwCalls, FakeAdl::GetTotalCallCount());
+}
+
+TEST_F(AdlWrapperTest, MultiGpuSetterOnASingleGpuIsThePlainSetter)
+{
+    SetupGpus(1, 6);
+    FakeAdl::SetHandler(ADL_EP_ADL_Overdrive6_FanSpeed_Set, RecordFanSet, nullptr);
+    ASSERT_EQ(1, InitWrapper());
+    g_fanSetAdapters.clear();
+    m_pWrapper->SetMultiGpuFanControl(ATIADL_MULTIGPU_CROSSFIRE);
+    EXPECT_EQ(1, m_pWrapper->SetMultiGpuFanSpeed(40));
+    EXPECT_EQ(std::vector<int>({10}), g_fanSetAdapters);
 }

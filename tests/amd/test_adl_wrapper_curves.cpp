@@ -5,6 +5,9 @@
 #include "FanSpeedCurve.h"
 #include "VoltageFrequencyCurve.h"
 
+#include <climits>
+#include <limits>
+
 namespace
 {
 const float SENTINEL = -12345.0f;
@@ -318,11 +321,19 @@ TEST_F(AdlWrapperCurvesTest, ODNSetCurveWithoutRangesOrLevels)
     EXPECT_EQ(300000, pLevels->aLevels[0].iClock);
     EXPECT_EQ(1500, pLevels->aLevels[0].iVddc);
 
+    // Values no integer holds: NaN reads 0, a huge frequency the largest clock there is.
+    SetPoint(m_pDesc.get(), 0, std::numeric_limits<float>::quiet_NaN(), 1e30f);
+    EXPECT_EQ(1, m_pWrapper->VFCurve_SetCurve(m_pDesc.get()));
+    pLevels = reinterpret_cast<const ADLODNPerformanceLevels*>(
+        Captured(ADL_EP_ADL2_OverdriveN_SystemClocks_Set).records[0].data());
+    EXPECT_EQ(INT_MAX / 100 * 100, pLevels->aLevels[0].iClock);
+    EXPECT_EQ(0, pLevels->aLevels[0].iVddc);
+
     // A failing read writes nothing.
     FakeAdl::SetHandler(ADL_EP_ADL2_OverdriveN_SystemClocks_Get, nullptr, nullptr);
     FakeAdl::SetStatus(ADL_EP_ADL2_OverdriveN_SystemClocks_Get, ADL_ERR);
     EXPECT_EQ(0, m_pWrapper->VFCurve_SetCurve(m_pDesc.get()));
-    EXPECT_EQ(1u, CapturedCount(ADL_EP_ADL2_OverdriveN_SystemClocks_Set));
+    EXPECT_EQ(2u, CapturedCount(ADL_EP_ADL2_OverdriveN_SystemClocks_Set));
 
     // No levels: nothing is read or written.
     TearDown();
@@ -414,15 +425,7 @@ TEST_F(AdlWrapperCurvesTest, OD8DefaultFanCurveIsAReset)
     // The tuning control override's own write first, then the curve.
     ASSERT_EQ(2u, CapturedCount(ADL_EP_ADL2_Overdrive8_Setting_Set));
     ADLOD8SetSetting set = CapturedRecord<ADLOD8SetSetting>(ADL_EP_ADL2_Overdrive8_Setting_Set);
-    for (int s = OD8_FAN_TEMPERATURE1; s <= OD8_FAN_SPEED1 + 8; s++)
-    {
-        SCOPED_TRACE(s);
-        EXPECT_EQ(1, set.od8SettingTable[s].requested);
-        EXPECT_EQ(1, set.od8SettingTable[s].reset);
-        EXPECT_EQ(100 + s, set.od8SettingTable[s].value);
-    }
-    EXPECT_EQ(1, set.od8SettingTable[OD8_FAN_ZERO_RPM].reset);
-    EXPECT_EQ(100 + OD8_FAN_ZERO_RPM, set.od8SettingTable[OD8_FAN_ZERO_RPM].value);
+    ExpectOD8FanCurveReset(set);
     EXPECT_EQ(1, set.od8SettingTable[OD8_TUNING_CONTROL].requested);
     EXPECT_EQ(3, set.od8SettingTable[OD8_TUNING_CONTROL].value);
 }

@@ -75,6 +75,12 @@ TEST_F(AdlWrapperFansTest, OD8DifferingSpeedsReadThePercentSensor)
     EXPECT_EQ(1, m_pWrapper->GetFanSpeed(&dwPercent));
     EXPECT_EQ(62u, dwPercent);
     EXPECT_EQ(1, m_pWrapper->IsAutoFanSpeed());
+
+    // The percent comes from the sample already held: a new polling pass queries nothing.
+    m_pWrapper->SetTimestamp(50);
+    DWORD dwQueries = FakeAdl::GetCallCount(ADL_EP_ADL2_New_QueryPMLogData_Get);
+    EXPECT_EQ(1, m_pWrapper->GetFanSpeed(&dwPercent));
+    EXPECT_EQ(dwQueries, FakeAdl::GetCallCount(ADL_EP_ADL2_New_QueryPMLogData_Get));
 }
 
 TEST_F(AdlWrapperFansTest, OD8WithoutPercentSensorScalesTheRPMToTheCachedMaximum)
@@ -173,6 +179,15 @@ TEST_F(AdlWrapperFansTest, OD8FanRPMComesFromTheSensorLog)
     dwRPM = 77;
     EXPECT_EQ(1, m_pWrapper->GetFanSpeedRPM(&dwRPM));
     EXPECT_EQ(77u, dwRPM);
+
+    // Without a sensor log the Overdrive N fan control record answers.
+    TearDown();
+    SetUp();
+    FakeAdl::SetStatus(ADL_EP_ADL2_New_QueryPMLogData_Get, ADL_ERR);
+    ASSERT_TRUE(InitOD8Fans({45, 45, 45, 45, 45}));
+    SetFanControl(1800, 0, 0);
+    EXPECT_EQ(1, m_pWrapper->GetFanSpeedRPM(&dwRPM));
+    EXPECT_EQ(1800u, dwRPM);
 }
 
 TEST_F(AdlWrapperFansTest, OD8FanSpeedRangeIsTheCachedRangeOfTheFirstCurveSpeed)
@@ -230,17 +245,7 @@ TEST_F(AdlWrapperFansTest, OD8AutomaticResetsTheCurveAndZeroRPMToTheirDefaults)
     ASSERT_TRUE(InitOD8Fans({30, 40, 50, 60, 70}));
     CaptureCalls(ADL_EP_ADL2_Overdrive8_Setting_Set, {{2, sizeof(ADLOD8SetSetting)}});
     EXPECT_EQ(1, m_pWrapper->SetFanSpeed(AUTO));
-    ADLOD8SetSetting set = CapturedRecord<ADLOD8SetSetting>(ADL_EP_ADL2_Overdrive8_Setting_Set);
-    for (int s = OD8_FAN_TEMPERATURE1; s <= OD8_FAN_SPEED1 + 8; s++)
-    {
-        SCOPED_TRACE(s);
-        EXPECT_EQ(1, set.od8SettingTable[s].requested);
-        EXPECT_EQ(1, set.od8SettingTable[s].reset);
-        EXPECT_EQ(100 + s, set.od8SettingTable[s].value);
-    }
-    EXPECT_EQ(1, set.od8SettingTable[OD8_FAN_ZERO_RPM].requested);
-    EXPECT_EQ(1, set.od8SettingTable[OD8_FAN_ZERO_RPM].reset);
-    EXPECT_EQ(100 + OD8_FAN_ZERO_RPM, set.od8SettingTable[OD8_FAN_ZERO_RPM].value);
+    ExpectOD8FanCurveReset(CapturedRecord<ADLOD8SetSetting>(ADL_EP_ADL2_Overdrive8_Setting_Set));
 }
 
 TEST_F(AdlWrapperFansTest, OD8ZeroRPMIsLeftAloneWithoutTheOverrideOrTheBit)

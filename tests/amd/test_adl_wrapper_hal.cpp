@@ -13,6 +13,7 @@
 #include "LowLevelHwInterface.h"
 #include "RegValue.h"
 #include "TestHost.h"
+#include "NamedMutexProbe.h"
 
 namespace
 {
@@ -43,32 +44,9 @@ public:
     std::string m_strAlias;
 };
 
-// Whether "Global\Access_ATI_I2C" is held by someone else than the probing thread.
-DWORD WINAPI ProbeMutexThread(LPVOID pParam)
-{
-    DWORD* pResult = static_cast<DWORD*>(pParam);
-    HANDLE hMutex = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, "Global\\Access_ATI_I2C");
-    if (!hMutex)
-    {
-        *pResult = WAIT_FAILED;
-        return 0;
-    }
-    *pResult = WaitForSingleObject(hMutex, 0);
-    if (*pResult == WAIT_OBJECT_0 || *pResult == WAIT_ABANDONED)
-        ReleaseMutex(hMutex);
-    CloseHandle(hMutex);
-    return 0;
-}
-
 bool IsI2CMutexHeld()
 {
-    DWORD dwResult = WAIT_FAILED;
-    HANDLE hThread = CreateThread(NULL, 0, &ProbeMutexThread, &dwResult, 0, NULL);
-    if (!hThread)
-        return false;
-    WaitForSingleObject(hThread, INFINITE);
-    CloseHandle(hThread);
-    return dwResult == WAIT_TIMEOUT;
+    return IsNamedMutexHeldElsewhere("Global\\Access_ATI_I2C");
 }
 
 // Notes at each call of an entry point whether the mutex is held, then answers 0.

@@ -189,6 +189,10 @@ TEST_F(LcdEmulatorTest, ConnectAndOpenKeepTheContextsAndShowTheWindow)
     WriteFile(std::string("[Device0]\n") + kMonoDevice + "Zoom=3\n");
     TestEmulator emulator;
     ASSERT_EQ(1, emulator.Init(m_path.c_str()));
+    EXPECT_EQ(0u, emulator.lgLcdInit());
+    EXPECT_EQ(0u, emulator.lgLcdDisconnect(0));
+    EXPECT_EQ(0u, emulator.lgLcdSetAsLCDForegroundApp(0, 1));
+    EXPECT_EQ(0u, emulator.lgLcdDeInit());
     lgLcdConnectContextA connect = {};
     connect.appFriendlyName = "app";
     connect.isPersistent = TRUE;
@@ -230,6 +234,9 @@ TEST_F(LcdEmulatorTest, ConnectAndOpenKeepTheContextsAndShowTheWindow)
     EXPECT_EQ(0, rcWindow.top);
     LONG exStyle = ::GetWindowLongA(pWnd->GetSafeHwnd(), GWL_EXSTYLE);
     EXPECT_EQ((LONG)(WS_EX_TOPMOST | WS_EX_TOOLWINDOW), exStyle & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
+    DWORD style = (DWORD)::GetWindowLongA(pWnd->GetSafeHwnd(), GWL_STYLE);
+    EXPECT_EQ((DWORD)(WS_POPUP | WS_CAPTION | WS_SYSMENU), style & (WS_POPUP | WS_CAPTION | WS_SYSMENU));
+    EXPECT_EQ(0u, style & WS_CHILD);
     char title[64] = {};
     ::GetWindowTextA(pWnd->GetSafeHwnd(), title, sizeof(title));
     EXPECT_STREQ("Logitech LCD emulator", title);
@@ -433,6 +440,67 @@ TEST_F(LcdEmulatorTest, SoftButtonChangesAreReportedOnce)
     ASSERT_EQ(3u, g_softButtonCalls.size());
     EXPECT_EQ(0x8u, g_softButtonCalls[2].buttons);
     EXPECT_EQ(0x8u, pDevice->GetLastSoftButtons());
+}
+
+TEST_F(LcdEmulatorTest, TheLastOpenContextServesEveryDevice)
+{
+    WriteFile(std::string("[Device0]\n") + kMonoDevice + "[Device1]\n" + kMonoDevice);
+    TestEmulator emulator;
+    ASSERT_EQ(1, emulator.Init(m_path.c_str()));
+    int first = 0;
+    int second = 0;
+    lgLcdOpenContext open = {};
+    open.onSoftbuttonsChanged.softbuttonsChangedCallback = OnSoftButtons;
+    open.onSoftbuttonsChanged.softbuttonsChangedContext = &first;
+    ASSERT_EQ(0u, emulator.lgLcdOpen(&open));
+    open.index = 1;
+    open.onSoftbuttonsChanged.softbuttonsChangedContext = &second;
+    ASSERT_EQ(0u, emulator.lgLcdOpen(&open));
+    EXPECT_EQ(1, open.device);
+
+    g_keysDown = {0x72};
+    emulator.GetDeviceByIndex(0)->ProcessSoftButtons();
+    ASSERT_EQ(1u, g_softButtonCalls.size());
+    EXPECT_EQ(0, g_softButtonCalls[0].device);
+    EXPECT_EQ(0x4u, g_softButtonCalls[0].buttons);
+    EXPECT_EQ(&second, g_softButtonCalls[0].context);
+
+    // An open context without a callback silences every device.
+    open.index = 0;
+    open.onSoftbuttonsChanged.softbuttonsChangedCallback = nullptr;
+    ASSERT_EQ(0u, emulator.lgLcdOpen(&open));
+    g_keysDown.clear();
+    emulator.GetDeviceByIndex(0)->ProcessSoftButtons();
+    emulator.GetDeviceByIndex(1)->ProcessSoftButtons();
+    EXPECT_EQ(1u, g_softButtonCalls.size());
+    EXPECT_EQ(0u, emulator.GetDeviceByIndex(0)->GetLastSoftButtons());
+}
+
+TEST_F(LcdEmulatorTest, ButtonMasksOfTheSimpleInterfaceNameTheirSoftButtons)
+{
+    WriteFile("[Settings]\nDevice=0\n[Device0]\nWidth=320\nHeight=240\nBpp=32\nNumSoftButtons=7\n"
+              "SoftButton0=50\nSoftButton1=51\nSoftButton2=52\nSoftButton3=53\nSoftButton4=54\n"
+              "SoftButton5=55\nSoftButton6=56\n");
+    TestEmulator emulator;
+    ASSERT_EQ(1, emulator.Init(m_path.c_str()));
+    const struct
+    {
+        int mask;
+        int softButton;
+    } kCases[] = {{0x1, 0},   {0x2, 1},   {0x4, 2},    {0x8, 3},    {0x100, 0},  {0x200, 1},
+                  {0x1000, 2}, {0x2000, 3}, {0x400, 4}, {0x800, 5}, {0x4000, 6}};
+    for (const auto& c : kCases)
+    {
+        for (int down = 0; down < 7; down++)
+        {
+            g_keysDown = {0x50 + down};
+            EXPECT_EQ(down == c.softButton, emulator.LogiLcdIsButtonPressed(c.mask))
+                << "mask " << std::hex << c.mask << " key of soft button " << down;
+        }
+    }
+    g_keysDown = {0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56};
+    for (int other : {0, 0x10, 0x80, 0x8000, 0x3, 0x300})
+        EXPECT_FALSE(emulator.LogiLcdIsButtonPressed(other)) << std::hex << other;
 }
 
 TEST_F(LcdEmulatorTest, ASoftButtonCountBeyondTheMaskIsBounded)

@@ -8,6 +8,7 @@
 #include "LowLevelHwInterface.h"
 #include "NvApiControlsTestSupport.h"
 #include "VoltageFrequencyCurve.h"
+#include "NamedMutexProbe.h"
 
 namespace
 {
@@ -1133,42 +1134,11 @@ TEST_F(PerGpuControlsTest, ClockOffsetsOfCurveGpusGoThroughThePointRanges)
 
 namespace
 {
-struct NV_I2C_MUTEX_PROBE
-{
-    HANDLE hMutex;
-    DWORD dwWait;
-};
-
-DWORD WINAPI TryTakeNvI2CMutex(LPVOID pContext)
-{
-    const NV_I2C_MUTEX_PROBE* pProbe = static_cast<const NV_I2C_MUTEX_PROBE*>(pContext);
-    DWORD dwWait = WaitForSingleObject(pProbe->hMutex, pProbe->dwWait);
-    if (dwWait == WAIT_OBJECT_0 || dwWait == WAIT_ABANDONED)
-    {
-        ReleaseMutex(pProbe->hMutex);
-        return 0;  // free
-    }
-    return 1;  // held by someone else
-}
-
 // Whether another thread, waiting up to dwWait ms, finds the NVIDIA I2C mutex held (0 when
 // it does not exist). Other test processes may take it briefly: a probe for "free" waits.
 int IsNvI2CMutexHeld(DWORD dwWait)
 {
-    HANDLE hMutex = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, "Global\\Access_NV_I2C");
-    if (!hMutex)
-        return 0;
-    NV_I2C_MUTEX_PROBE probe = {hMutex, dwWait};
-    HANDLE hThread = CreateThread(NULL, 0, TryTakeNvI2CMutex, &probe, 0, NULL);
-    DWORD dwHeld = 0;
-    if (hThread)
-    {
-        WaitForSingleObject(hThread, INFINITE);
-        GetExitCodeThread(hThread, &dwHeld);
-        CloseHandle(hThread);
-    }
-    CloseHandle(hMutex);
-    return dwHeld == 1;
+    return IsNamedMutexHeldElsewhere("Global\\Access_NV_I2C", dwWait);
 }
 
 // Fan, temperature and I2C calls reach the driver under the cross-process mutex; other

@@ -291,6 +291,15 @@ TEST_F(VfKeysTest, HomeEndAndTabSelectPoints)
     EXPECT_EQ(2, wnd.GetSelectedNode()); // 900 mV
     wnd.Key(VK_END);
     EXPECT_EQ(4, wnd.GetSelectedNode()); // 1000 mV
+    // A range beyond every point's voltage leaves the node where it was.
+    wnd.m_fSelectionFrom = 2000.0f;
+    wnd.m_fSelectionTo = 2100.0f;
+    wnd.Key(VK_HOME);
+    EXPECT_EQ(4, wnd.GetSelectedNode());
+    wnd.m_fSelectionFrom = 100.0f;
+    wnd.m_fSelectionTo = 200.0f;
+    wnd.Key(VK_END);
+    EXPECT_EQ(4, wnd.GetSelectedNode());
 
     // An open edit is closed by a new selection.
     wnd.Key(VK_RETURN);

@@ -18,6 +18,7 @@
 #include "HALVRMImplementation.h"
 #include "chips/I2CSequenceLock.h"
 #include "chips/vrm/RegulatorProtocol.h"
+#include "NamedMutexProbe.h"
 
 // Successful plain writes since the last ClearLog, as "RR=DD DD" (register, data), or
 // "AA:RR=DD DD" with the address when bAddress is set.
@@ -116,30 +117,10 @@ private:
     PFN_REGULATOR_SETTLE m_pfnPrevious;
 };
 
-// Tries "Global\Access_I2C_Sequence" from another thread without waiting: true when
-// some other thread holds it.
-inline DWORD WINAPI SequenceMutexProbeThread(LPVOID pParam)
-{
-    DWORD* pResult = (DWORD*)pParam;
-    HANDLE hMutex = CreateMutexA(NULL, FALSE, I2C_SEQUENCE_MUTEX_NAME);
-    if (!hMutex)
-        return 0;
-    *pResult = WaitForSingleObject(hMutex, 0);
-    if (*pResult == WAIT_OBJECT_0 || *pResult == WAIT_ABANDONED)
-        ReleaseMutex(hMutex);
-    CloseHandle(hMutex);
-    return 0;
-}
-
+// Whether some other thread holds "Global\Access_I2C_Sequence".
 inline bool IsSequenceMutexHeld()
 {
-    DWORD dwResult = WAIT_FAILED;
-    HANDLE hThread = CreateThread(NULL, 0, &SequenceMutexProbeThread, &dwResult, 0, NULL);
-    if (!hThread)
-        return false;
-    WaitForSingleObject(hThread, INFINITE);
-    CloseHandle(hThread);
-    return dwResult == WAIT_TIMEOUT;
+    return IsNamedMutexHeldElsewhere(I2C_SEQUENCE_MUTEX_NAME);
 }
 
 // A chip that notes, at every transfer, whether the sequence mutex is held.
