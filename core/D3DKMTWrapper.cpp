@@ -49,6 +49,27 @@ void StoreKB(ULONGLONG sum, bool bHasValue, DWORD* pdwOut)
     if (pdwOut && bHasValue)
         *pdwOut = (DWORD)(sum >> 10);
 }
+
+// Memory outputs read 0xFFFFFFFF (not available) until a query fills them.
+void PresetMemoryOutputs(DWORD* pdwDedicated, DWORD* pdwShared)
+{
+    if (pdwDedicated)
+        *pdwDedicated = 0xFFFFFFFF;
+    if (pdwShared)
+        *pdwShared = 0xFFFFFFFF;
+}
+
+// Hands out the adapter handle and LUID of an open record whose call succeeded.
+template <class TOpenRecord>
+NTSTATUS TakeOpenedAdapter(NTSTATUS status, const TOpenRecord& open, D3DKMT_HANDLE* phAdapter, LUID* pLuid)
+{
+    if (D3DKMT_SUCCEEDED(status))
+    {
+        *phAdapter = open.hAdapter;
+        *pLuid = open.AdapterLuid;
+    }
+    return status;
+}
 }  // namespace
 
 CD3DKMTWrapper::CD3DKMTWrapper()
@@ -124,13 +145,7 @@ NTSTATUS CD3DKMTWrapper::OpenByDevicePath(const char* pszPath, D3DKMT_HANDLE* ph
     D3DKMT_OPENADAPTERFROMDEVICENAME open;
     memset(&open, 0, sizeof(open));
     open.pDeviceName = wszPath;
-    NTSTATUS status = m_interface.D3DKMTOpenAdapterFromDeviceName(&open);
-    if (D3DKMT_SUCCEEDED(status))
-    {
-        *phAdapter = open.hAdapter;
-        *pLuid = open.AdapterLuid;
-    }
-    return status;
+    return TakeOpenedAdapter(m_interface.D3DKMTOpenAdapterFromDeviceName(&open), open, phAdapter, pLuid);
 }
 
 NTSTATUS CD3DKMTWrapper::OpenByGdiName(const char* pszGdiName, D3DKMT_HANDLE* phAdapter, LUID* pLuid)
@@ -139,14 +154,7 @@ NTSTATUS CD3DKMTWrapper::OpenByGdiName(const char* pszGdiName, D3DKMT_HANDLE* ph
     memset(&open, 0, sizeof(open));
     if (!ToWide(pszGdiName, open.DeviceName, D3DKMT_GDI_NAME_CHARS))
         return D3DKMT_STATUS_INVALID_PARAMETER;
-
-    NTSTATUS status = m_interface.D3DKMTOpenAdapterFromGdiDisplayName(&open);
-    if (D3DKMT_SUCCEEDED(status))
-    {
-        *phAdapter = open.hAdapter;
-        *pLuid = open.AdapterLuid;
-    }
-    return status;
+    return TakeOpenedAdapter(m_interface.D3DKMTOpenAdapterFromGdiDisplayName(&open), open, phAdapter, pLuid);
 }
 
 void CD3DKMTWrapper::CloseAdapter(D3DKMT_HANDLE hAdapter)
@@ -156,17 +164,30 @@ void CD3DKMTWrapper::CloseAdapter(D3DKMT_HANDLE hAdapter)
     m_interface.D3DKMTCloseAdapter(&close);
 }
 
+template <class... TArgs>
+NTSTATUS CD3DKMTWrapper::QueryAdapter(OpenFunction pfnOpen, const char* pszName,
+                                      NTSTATUS (CD3DKMTWrapper::*pfnQuery)(D3DKMT_HANDLE, const LUID&, TArgs...),
+                                      TArgs... args)
+{
+    D3DKMT_HANDLE hAdapter = 0;
+    LUID luid = {0, 0};
+    NTSTATUS status = (this->*pfnOpen)(pszName, &hAdapter, &luid);
+    if (!D3DKMT_SUCCEEDED(status))
+        return status;
+    status = (this->*pfnQuery)(hAdapter, luid, args...);
+    CloseAdapter(hAdapter);
+    return status;
+}
+
 NTSTATUS CD3DKMTWrapper::GetAdapterLuid(D3DKMTDEVICE_DESC* pDesc, LUID* pLuid)
 {
     if (!pDesc || !pLuid)
         return D3DKMT_STATUS_INVALID_PARAMETER;
+    // The open call hands out the LUID only when it succeeds.
     D3DKMT_HANDLE hAdapter = 0;
-    LUID luid = {0, 0};
-    NTSTATUS status = OpenByDevicePath(pDesc->szDevicePath, &hAdapter, &luid);
-    if (!D3DKMT_SUCCEEDED(status))
-        return status;
-    *pLuid = luid;
-    CloseAdapter(hAdapter);
+    NTSTATUS status = OpenByDevicePath(pDesc->szDevicePath, &hAdapter, pLuid);
+    if (D3DKMT_SUCCEEDED(status))
+        CloseAdapter(hAdapter);
     return status;
 }
 
@@ -175,13 +196,27 @@ NTSTATUS CD3DKMTWrapper::GetAdapterLuidByGdiName(const char* pszGdiName, LUID* p
     if (!pLuid)
         return D3DKMT_STATUS_INVALID_PARAMETER;
     D3DKMT_HANDLE hAdapter = 0;
-    LUID luid = {0, 0};
-    NTSTATUS status = OpenByGdiName(pszGdiName, &hAdapter, &luid);
-    if (!D3DKMT_SUCCEEDED(status))
-        return status;
-    *pLuid = luid;
-    CloseAdapter(hAdapter);
+    NTSTATUS status = OpenByGdiName(pszGdiName, &hAdapter, pLuid);
+    if (D3DKMT_SUCCEEDED(status))
+        CloseAdapter(hAdapter);
     return status;
+}
+
+// Calls visit with the offset of each segment record of the block, in order, until a
+// record does not fit; answers the offset right after the last one read.
+template <class TVisit>
+DWORD CD3DKMTWrapper::WalkVistaSegments(const VistaBlock& block, TVisit visit)
+{
+    DWORD dwOffset = block.dwSegmentOffset;
+    for (DWORD s = 0; s < block.dwSegmentCount; ++s)
+    {
+        DWORD cb = GetVistaRecordSize(block.data, dwOffset, block.dwLimit);
+        if (!cb)
+            break;
+        visit(dwOffset);
+        dwOffset += cb;
+    }
+    return dwOffset;
 }
 
 // --- node running times -------------------------------------------------------------
@@ -199,28 +234,16 @@ NTSTATUS CD3DKMTWrapper::GetNodeRunningTimeByDevice(D3DKMTDEVICE_DESC* pDesc, UL
 {
     if (!pDesc || !pdwCount || (!pTimes && *pdwCount))
         return D3DKMT_STATUS_INVALID_PARAMETER;
-    D3DKMT_HANDLE hAdapter = 0;
-    LUID luid = {0, 0};
-    NTSTATUS status = OpenByDevicePath(pDesc->szDevicePath, &hAdapter, &luid);
-    if (!D3DKMT_SUCCEEDED(status))
-        return status;
-    status = QueryNodeRunningTime(hAdapter, luid, pTimes, pdwCount);
-    CloseAdapter(hAdapter);
-    return status;
+    return QueryAdapter(&CD3DKMTWrapper::OpenByDevicePath, pDesc->szDevicePath, &CD3DKMTWrapper::QueryNodeRunningTime,
+                        pTimes, pdwCount);
 }
 
 NTSTATUS CD3DKMTWrapper::GetNodeRunningTimeByGdiName(const char* pszGdiName, ULONGLONG* pTimes, DWORD* pdwCount)
 {
     if (!pdwCount || (!pTimes && *pdwCount))
         return D3DKMT_STATUS_INVALID_PARAMETER;
-    D3DKMT_HANDLE hAdapter = 0;
-    LUID luid = {0, 0};
-    NTSTATUS status = OpenByGdiName(pszGdiName, &hAdapter, &luid);
-    if (!D3DKMT_SUCCEEDED(status))
-        return status;
-    status = QueryNodeRunningTime(hAdapter, luid, pTimes, pdwCount);
-    CloseAdapter(hAdapter);
-    return status;
+    return QueryAdapter(&CD3DKMTWrapper::OpenByGdiName, pszGdiName, &CD3DKMTWrapper::QueryNodeRunningTime, pTimes,
+                        pdwCount);
 }
 
 NTSTATUS CD3DKMTWrapper::QueryStatistics(UINT type, const LUID& luid, UINT id, D3DKMT_QUERYSTATISTICS* pQuery)
@@ -266,14 +289,7 @@ NTSTATUS CD3DKMTWrapper::QueryNodeRunningTime(D3DKMT_HANDLE hAdapter, const LUID
         if (D3DKMT_SUCCEEDED(status))
         {
             // Walk past the segment records to the node records.
-            DWORD dwOffset = pBlock->dwSegmentOffset;
-            for (DWORD s = 0; s < pBlock->dwSegmentCount; ++s)
-            {
-                DWORD cb = GetVistaRecordSize(pBlock->data, dwOffset, pBlock->dwLimit);
-                if (!cb)
-                    break;
-                dwOffset += cb;
-            }
+            DWORD dwOffset = WalkVistaSegments(*pBlock, [](DWORD) {});
             DWORD dwNodeCount = pBlock->dwNodeCount < dwCapacity ? pBlock->dwNodeCount : dwCapacity;
             DWORD n = 0;
             for (; n < dwNodeCount; ++n)
@@ -304,10 +320,7 @@ NTSTATUS CD3DKMTWrapper::QueryNodeRunningTime(D3DKMT_HANDLE hAdapter, const LUID
 NTSTATUS CD3DKMTWrapper::GetSegmentUsage(const char* pszGdiName, DWORD dwBus, DWORD dwDevice, DWORD dwFunction,
                                          DWORD* pdwDedicated, DWORD* pdwShared)
 {
-    if (pdwDedicated)
-        *pdwDedicated = 0xFFFFFFFF;
-    if (pdwShared)
-        *pdwShared = 0xFFFFFFFF;
+    PresetMemoryOutputs(pdwDedicated, pdwShared);
 
     D3DKMTDEVICE_DESC* pDesc = FindDevice(dwBus, dwDevice, dwFunction);
     if (pDesc)
@@ -319,26 +332,14 @@ NTSTATUS CD3DKMTWrapper::GetSegmentUsageByDevice(D3DKMTDEVICE_DESC* pDesc, DWORD
 {
     if (!pDesc)
         return D3DKMT_STATUS_INVALID_PARAMETER;
-    D3DKMT_HANDLE hAdapter = 0;
-    LUID luid = {0, 0};
-    NTSTATUS status = OpenByDevicePath(pDesc->szDevicePath, &hAdapter, &luid);
-    if (!D3DKMT_SUCCEEDED(status))
-        return status;
-    status = QuerySegmentUsage(hAdapter, luid, pdwDedicated, pdwShared);
-    CloseAdapter(hAdapter);
-    return status;
+    return QueryAdapter(&CD3DKMTWrapper::OpenByDevicePath, pDesc->szDevicePath, &CD3DKMTWrapper::QuerySegmentUsage,
+                        pdwDedicated, pdwShared);
 }
 
 NTSTATUS CD3DKMTWrapper::GetSegmentUsageByGdiName(const char* pszGdiName, DWORD* pdwDedicated, DWORD* pdwShared)
 {
-    D3DKMT_HANDLE hAdapter = 0;
-    LUID luid = {0, 0};
-    NTSTATUS status = OpenByGdiName(pszGdiName, &hAdapter, &luid);
-    if (!D3DKMT_SUCCEEDED(status))
-        return status;
-    status = QuerySegmentUsage(hAdapter, luid, pdwDedicated, pdwShared);
-    CloseAdapter(hAdapter);
-    return status;
+    return QueryAdapter(&CD3DKMTWrapper::OpenByGdiName, pszGdiName, &CD3DKMTWrapper::QuerySegmentUsage, pdwDedicated,
+                        pdwShared);
 }
 
 NTSTATUS CD3DKMTWrapper::QuerySegmentUsage(D3DKMT_HANDLE hAdapter, const LUID& luid, DWORD* pdwDedicated,
@@ -400,20 +401,14 @@ NTSTATUS CD3DKMTWrapper::QuerySegmentUsage(D3DKMT_HANDLE hAdapter, const LUID& l
         {
             // Every segment counts as dedicated memory here; the shared output stays
             // unset.
-            DWORD dwOffset = pBlock->dwSegmentOffset;
-            for (DWORD s = 0; s < pBlock->dwSegmentCount; ++s)
-            {
-                DWORD cb = GetVistaRecordSize(pBlock->data, dwOffset, pBlock->dwLimit);
-                if (!cb)
-                    break;
-                DWORD dwResident = dwOffset + D3DKMT_VISTA_SEGMENT_RESIDENT_OFFSET;
+            WalkVistaSegments(*pBlock, [&](DWORD dwSegment) {
+                DWORD dwResident = dwSegment + D3DKMT_VISTA_SEGMENT_RESIDENT_OFFSET;
                 if (Fits(dwResident, sizeof(DWORD), pBlock->dwLimit))
                 {
                     dedicated += ReadWord(pBlock->data, dwResident);
                     bDedicated = true;
                 }
-                dwOffset += cb;
-            }
+            });
             StoreKB(dedicated, bDedicated, pdwDedicated);
         }
         delete pBlock;
@@ -428,19 +423,19 @@ NTSTATUS CD3DKMTWrapper::QuerySegmentUsage(D3DKMT_HANDLE hAdapter, const LUID& l
 NTSTATUS CD3DKMTWrapper::GetSegmentSizeInfo(const char* pszGdiName, DWORD dwBus, DWORD dwDevice, DWORD dwFunction,
                                             DWORD* pdwDedicated, DWORD* pdwShared)
 {
-    if (pdwDedicated)
-        *pdwDedicated = 0xFFFFFFFF;
-    if (pdwShared)
-        *pdwShared = 0xFFFFFFFF;
+    PresetMemoryOutputs(pdwDedicated, pdwShared);
 
-    D3DKMT_HANDLE hAdapter = 0;
-    LUID luid = {0, 0};
     D3DKMTDEVICE_DESC* pDesc = FindDevice(dwBus, dwDevice, dwFunction);
-    NTSTATUS status = pDesc ? OpenByDevicePath(pDesc->szDevicePath, &hAdapter, &luid)
-                            : OpenByGdiName(pszGdiName, &hAdapter, &luid);
-    if (!D3DKMT_SUCCEEDED(status))
-        return status;
+    if (pDesc)
+        return QueryAdapter(&CD3DKMTWrapper::OpenByDevicePath, pDesc->szDevicePath, &CD3DKMTWrapper::QuerySegmentSizes,
+                            pdwDedicated, pdwShared);
+    return QueryAdapter(&CD3DKMTWrapper::OpenByGdiName, pszGdiName, &CD3DKMTWrapper::QuerySegmentSizes, pdwDedicated,
+                        pdwShared);
+}
 
+NTSTATUS CD3DKMTWrapper::QuerySegmentSizes(D3DKMT_HANDLE hAdapter, const LUID& /*luid*/, DWORD* pdwDedicated,
+                                           DWORD* pdwShared)
+{
     D3DKMT_SEGMENTSIZEINFO sizes;
     memset(&sizes, 0, sizeof(sizes));
     D3DKMT_QUERYADAPTERINFO info;
@@ -449,7 +444,7 @@ NTSTATUS CD3DKMTWrapper::GetSegmentSizeInfo(const char* pszGdiName, DWORD dwBus,
     info.Type = D3DKMT_QUERYADAPTERINFO_GETSEGMENTSIZE;
     info.pPrivateDriverData = &sizes;
     info.PrivateDriverDataSize = sizeof(sizes);
-    status = m_interface.D3DKMTQueryAdapterInfo(&info);
+    NTSTATUS status = m_interface.D3DKMTQueryAdapterInfo(&info);
     if (D3DKMT_SUCCEEDED(status))
     {
         if (pdwDedicated)
@@ -457,7 +452,6 @@ NTSTATUS CD3DKMTWrapper::GetSegmentSizeInfo(const char* pszGdiName, DWORD dwBus,
         if (pdwShared)
             *pdwShared = (DWORD)(sizes.SharedSystemMemorySize >> 10);
     }
-    CloseAdapter(hAdapter);
     return status;
 }
 

@@ -77,13 +77,23 @@ protected:
 private:
     struct VistaBlock;
 
+    typedef NTSTATUS (CD3DKMTWrapper::*OpenFunction)(const char* pszName, D3DKMT_HANDLE* phAdapter, LUID* pLuid);
+
     NTSTATUS OpenByDevicePath(const char* pszPath, D3DKMT_HANDLE* phAdapter, LUID* pLuid);
     NTSTATUS OpenByGdiName(const char* pszGdiName, D3DKMT_HANDLE* phAdapter, LUID* pLuid);
     void CloseAdapter(D3DKMT_HANDLE hAdapter);
+    // Opens the adapter named by pszName with pfnOpen, runs pfnQuery on it and closes it
+    // again; a failed open ends the call with its status.
+    template <class... TArgs>
+    NTSTATUS QueryAdapter(OpenFunction pfnOpen, const char* pszName,
+                          NTSTATUS (CD3DKMTWrapper::*pfnQuery)(D3DKMT_HANDLE, const LUID&, TArgs...), TArgs... args);
 
     NTSTATUS QueryNodeRunningTime(D3DKMT_HANDLE hAdapter, const LUID& luid, ULONGLONG* pTimes, DWORD* pdwCount);
     NTSTATUS QuerySegmentUsage(D3DKMT_HANDLE hAdapter, const LUID& luid, DWORD* pdwDedicated, DWORD* pdwShared);
+    NTSTATUS QuerySegmentSizes(D3DKMT_HANDLE hAdapter, const LUID& luid, DWORD* pdwDedicated, DWORD* pdwShared);
     NTSTATUS QueryVistaBlock(D3DKMT_HANDLE hAdapter, VistaBlock* pBlock);
+    template <class TVisit>
+    static DWORD WalkVistaSegments(const VistaBlock& block, TVisit visit);
     NTSTATUS QueryStatistics(UINT type, const LUID& luid, UINT id, D3DKMT_QUERYSTATISTICS* pQuery);
 
     CD3DKMTWrapper(const CD3DKMTWrapper&) = delete;

@@ -1,6 +1,7 @@
 #include "HALImplementation.h"
 
 #include "core/DirectDrawInterfaces.h"
+#include "core/PCIHardwareString.h"
 
 #include "DisplayDeviceManager.h"
 #include "HAL.h"
@@ -133,16 +134,7 @@ int CHALImplementation::GetLocation(BYTE* pBus, BYTE* pDevice, BYTE* pFunction)
 {
     if (!m_pHwInterface)
         return 0;
-    PCI_DEVICE_LOCATION* pLocation = m_pHwInterface->DDM_GetPCILocation();
-    if (!pLocation)
-        return 0;
-    if (pBus)
-        *pBus = (BYTE)pLocation->dwBus;
-    if (pDevice)
-        *pDevice = (BYTE)(pLocation->dwDevFn >> 3);
-    if (pFunction)
-        *pFunction = (BYTE)(pLocation->dwDevFn & 7);
-    return 1;
+    return UnpackPCILocation(m_pHwInterface->DDM_GetPCILocation(), pBus, pDevice, pFunction);
 }
 
 DWORD CHALImplementation::GetCoreClockMin()
@@ -184,18 +176,10 @@ CString CHALImplementation::GetHardwareString(int bLocation)
 {
     if (!m_pHwInterface)
         return "";
-    CString strResult;
-    strResult.Format("VEN_%04X&DEV_%04X&SUBSYS_%08X&REV_%02X", (unsigned)m_pHwInterface->DDM_GetVendorID(),
-                     (unsigned)m_pHwInterface->DDM_GetDeviceID(), (unsigned)m_pHwInterface->DDM_GetSubsysID(),
-                     (unsigned)m_pHwInterface->DDM_GetRevision());
-    if (bLocation)
-    {
-        PCI_DEVICE_LOCATION* pLocation = m_pHwInterface->DDM_GetPCILocation();
-        if (!pLocation)
-            return "";
-        strResult.AppendFormat("&BUS_%d&DEV_%d&FN_%d", (int)pLocation->dwBus, (int)(pLocation->dwDevFn >> 3),
-                               (int)(pLocation->dwDevFn & 7));
-    }
+    CString strResult = FormatPCIHardwareIDs(m_pHwInterface->DDM_GetVendorID(), m_pHwInterface->DDM_GetDeviceID(),
+                                             m_pHwInterface->DDM_GetSubsysID(), m_pHwInterface->DDM_GetRevision());
+    if (bLocation && !AppendPCILocation(strResult, m_pHwInterface->DDM_GetPCILocation()))
+        return "";
     return strResult;
 }
 

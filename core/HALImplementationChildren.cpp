@@ -64,6 +64,41 @@ int HasFilter(const char* lpFilter)
     return lpFilter && lpFilter[0];
 }
 
+// Tries the candidates in their order, in up to dwAttemptMax attempts with the detection
+// pause between two; prepare sets up each new candidate before its detection runs. An
+// attempt in which no candidate may look anywhere is not repeated. Answers the first
+// candidate detected (the others are deleted), NULL when none is.
+template <class TCandidate, class TPrepare>
+auto DetectChildChip(const TCandidate* pCandidates, DWORD dwCount, DWORD dwAttemptMax, TPrepare prepare)
+    -> decltype(pCandidates->pfnCreate())
+{
+    for (DWORD dwAttempt = 0; dwAttempt < dwAttemptMax;)
+    {
+        int bFilter = 0;
+        for (DWORD i = 0; i < dwCount; i++)
+        {
+            if (!pCandidates[i].pfnCreate || !pCandidates[i].pfnInit)
+                continue;
+            auto* pCandidate = pCandidates[i].pfnCreate();
+            if (!pCandidate)
+                continue;
+
+            prepare(pCandidate);
+            if (HasFilter(pCandidate->GetDetectionFilter()))
+                bFilter = 1;
+
+            if (pCandidates[i].pfnInit(pCandidate))
+                return pCandidate;
+            delete pCandidate;
+        }
+        if (!bFilter)
+            break;
+        CChildChipCandidates::Pause(CHILD_DETECTION_PAUSE_MS);
+        dwAttempt++;
+    }
+    return NULL;
+}
+
 }  // namespace
 
 // -------------------------------------------------------------------------------------
@@ -141,45 +176,23 @@ void CHALImplementation::InitChildren()
             break;
         }
 
-        for (DWORD dwAttempt = 0; dwAttempt < dwAttemptMax && !*ppRail;)
-        {
-            int bFilter = 0;
-            for (DWORD i = 0; i < dwVRMCount && !*ppRail; i++)
-            {
-                if (!pVRMCandidates[i].pfnCreate || !pVRMCandidates[i].pfnInit)
-                    continue;
-                CHALVRMImplementation* pCandidate = pVRMCandidates[i].pfnCreate();
-                if (!pCandidate)
-                    continue;
+        // A rail that an earlier target already filled keeps its regulator.
+        if (*ppRail)
+            continue;
 
-                pCandidate->SetTarget(dwTarget);
-                pCandidate->SetControl(dwControl);
-                pCandidate->SetHALImplementation(this);
-                if (m_pHAL)
-                    m_pHAL->PreInitVRM(pCandidate);
-                if (HasFilter(pCandidate->GetDetectionFilter()))
-                    bFilter = 1;
-
-                if (pVRMCandidates[i].pfnInit(pCandidate))
-                    *ppRail = pCandidate;
-                else
-                    delete pCandidate;
-            }
-            // An attempt in which no candidate may look anywhere is not repeated.
-            if (*ppRail || !bFilter)
-                break;
-            CChildChipCandidates::Pause(CHILD_DETECTION_PAUSE_MS);
-            dwAttempt++;
-        }
+        auto prepare = [this, dwTarget, dwControl](CHALVRMImplementation* pCandidate) {
+            pCandidate->SetTarget(dwTarget);
+            pCandidate->SetControl(dwControl);
+            pCandidate->SetHALImplementation(this);
+            if (m_pHAL)
+                m_pHAL->PreInitVRM(pCandidate);
+        };
+        *ppRail = DetectChildChip(pVRMCandidates, dwVRMCount, dwAttemptMax, prepare);
 
         if (!*ppRail)
         {
             CHALVRMImplementationGeneric* pGeneric = new CHALVRMImplementationGeneric;
-            pGeneric->SetTarget(dwTarget);
-            pGeneric->SetControl(dwControl);
-            pGeneric->SetHALImplementation(this);
-            if (m_pHAL)
-                m_pHAL->PreInitVRM(pGeneric);
+            prepare(pGeneric);
             if (pGeneric->Init())
                 *ppRail = pGeneric;
             else
@@ -211,34 +224,16 @@ void CHALImplementation::InitChildren()
             break;
         }
 
-        for (DWORD dwAttempt = 0; dwAttempt < dwAttemptMax && !*ppSlot;)
-        {
-            int bFilter = 0;
-            for (DWORD i = 0; i < dwSensorCount && !*ppSlot; i++)
-            {
-                if (!pSensorCandidates[i].pfnCreate || !pSensorCandidates[i].pfnInit)
-                    continue;
-                CHALSensorImplementation* pCandidate = pSensorCandidates[i].pfnCreate();
-                if (!pCandidate)
-                    continue;
+        if (*ppSlot)
+            continue;
 
-                pCandidate->SetTarget(dwTarget);
-                pCandidate->SetHALImplementation(this);
-                if (m_pHAL)
-                    m_pHAL->PreInitSensor(pCandidate);
-                if (HasFilter(pCandidate->GetDetectionFilter()))
-                    bFilter = 1;
-
-                if (pSensorCandidates[i].pfnInit(pCandidate))
-                    *ppSlot = pCandidate;
-                else
-                    delete pCandidate;
-            }
-            if (*ppSlot || !bFilter)
-                break;
-            CChildChipCandidates::Pause(CHILD_DETECTION_PAUSE_MS);
-            dwAttempt++;
-        }
+        *ppSlot = DetectChildChip(pSensorCandidates, dwSensorCount, dwAttemptMax,
+                                  [this, dwTarget](CHALSensorImplementation* pCandidate) {
+                                      pCandidate->SetTarget(dwTarget);
+                                      pCandidate->SetHALImplementation(this);
+                                      if (m_pHAL)
+                                          m_pHAL->PreInitSensor(pCandidate);
+                                  });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "HALImplementationUnified.h"
 
 #include "DisplayDeviceManager.h"
+#include "core/PCIHardwareString.h"
 
 // Vendor ID of Intel adapters, whose node 1 carries the video engine.
 static const DWORD kIntelVendorID = 0x8086;
@@ -218,16 +219,7 @@ int CHALImplementationUnified::IsVoltageControlAffectedBySetClocks()
 int CHALImplementationUnified::GetLocation(BYTE* pBus, BYTE* pDevice, BYTE* pFunction)
 {
     CDisplayDeviceManager* pManager = GetDisplayDeviceManager();
-    PCI_DEVICE_LOCATION* pLocation = pManager ? pManager->GetPCILocation(m_dwDevice) : NULL;
-    if (!pLocation)
-        return 0;
-    if (pBus)
-        *pBus = (BYTE)pLocation->dwBus;
-    if (pDevice)
-        *pDevice = (BYTE)(pLocation->dwDevFn >> 3);
-    if (pFunction)
-        *pFunction = (BYTE)(pLocation->dwDevFn & 7);
-    return 1;
+    return UnpackPCILocation(pManager ? pManager->GetPCILocation(m_dwDevice) : NULL, pBus, pDevice, pFunction);
 }
 
 int CHALImplementationUnified::IsCoreClockControlSupported()
@@ -583,18 +575,10 @@ CString CHALImplementationUnified::GetHardwareString(int bLocation)
     CDisplayDeviceManager* pManager = GetDisplayDeviceManager();
     if (!pManager)
         return "";
-    CString str;
-    str.Format("VEN_%04X&DEV_%04X&SUBSYS_%08X&REV_%02X", (unsigned int)pManager->GetVendorID(m_dwDevice),
-               (unsigned int)pManager->GetDeviceID(m_dwDevice), (unsigned int)pManager->GetSubsysID(m_dwDevice),
-               (unsigned int)pManager->GetRevision(m_dwDevice));
-    if (bLocation)
-    {
-        PCI_DEVICE_LOCATION* pLocation = pManager->GetPCILocation(m_dwDevice);
-        if (!pLocation)
-            return "";
-        str.AppendFormat("&BUS_%d&DEV_%d&FN_%d", (int)pLocation->dwBus, (int)(pLocation->dwDevFn >> 3),
-                         (int)(pLocation->dwDevFn & 7));
-    }
+    CString str = FormatPCIHardwareIDs(pManager->GetVendorID(m_dwDevice), pManager->GetDeviceID(m_dwDevice),
+                                       pManager->GetSubsysID(m_dwDevice), pManager->GetRevision(m_dwDevice));
+    if (bLocation && !AppendPCILocation(str, pManager->GetPCILocation(m_dwDevice)))
+        return "";
     return str;
 }
 

@@ -4,6 +4,8 @@
 #include <float.h>
 #include <string.h>
 
+#include "curves/CurveNodeList.h"
+
 CFanSpeedCurveNode::CFanSpeedCurveNode(float temperature, float fanSpeed)
     : m_fTemperature(temperature), m_fFanSpeed(fanSpeed)
 {
@@ -48,25 +50,13 @@ CFanSpeedCurveNode* CFanSpeedCurve::AddNode(float temperature, float fanSpeed)
 CFanSpeedCurveNode* CFanSpeedCurve::InsertNode(POSITION before, POSITION after, float temperature, float fanSpeed)
 {
     CFanSpeedCurveNode* node = new CFanSpeedCurveNode(temperature, fanSpeed);
-    if (before)
-        InsertBefore(before, node);
-    else if (after)
-        InsertAfter(after, node);
-    else
-        AddTail(node);
+    PlaceCurveNode(*this, before, after, node);
     return node;
 }
 
 int CFanSpeedCurve::RemoveNode(CFanSpeedCurveNode* node)
 {
-    if (GetCount() < 2 || !node)
-        return 0;
-    POSITION pos = Find(node);
-    if (!pos)
-        return 0;
-    RemoveAt(pos);
-    delete node;
-    return 1;
+    return RemoveCurveNode(*this, node);
 }
 
 int CFanSpeedCurve::GetNode(int index, float& temperature, float& fanSpeed)

@@ -5,6 +5,8 @@
 #include <float.h>
 #include <math.h>
 
+#include "curves/CurveNodeList.h"
+
 // ---------------------------------------------------------------------------------
 // CVoltageFrequencyCurveNode
 // ---------------------------------------------------------------------------------
@@ -109,25 +111,13 @@ CVoltageFrequencyCurveNode* CVoltageFrequencyCurve::InsertNode(CVoltageFrequency
         return NULL;
     CVoltageFrequencyCurveNode* node =
         new CVoltageFrequencyCurveNode(voltage, frequency, voltageOffset, frequencyOffset);
-    if (before)
-        list->InsertBefore(before, node);
-    else if (after)
-        list->InsertAfter(after, node);
-    else
-        list->AddTail(node);
+    PlaceCurveNode(*list, before, after, node);
     return node;
 }
 
 int CVoltageFrequencyCurve::RemoveNode(CVoltageFrequencyCurveNode* node)
 {
-    if (GetCount() < 2 || !node)
-        return 0;
-    POSITION pos = Find(node);
-    if (!pos)
-        return 0;
-    RemoveAt(pos);
-    delete node;
-    return 1;
+    return RemoveCurveNode(*this, node);
 }
 
 void CVoltageFrequencyCurve::Uninit(CVoltageFrequencyCurveNodeList* list)
@@ -352,56 +342,44 @@ void CVoltageFrequencyCurve::SetFrequencyOffset(float frequencyOffset)
         GetNext(pos)->SetFrequencyOffset(frequencyOffset);
 }
 
-float CVoltageFrequencyCurve::GetFrequencyMax()
+namespace
 {
-    float result = -FLT_MAX;
-    POSITION pos = GetHeadPosition();
+typedef float (CVoltageFrequencyCurveNode::*NodeReading)() const;
+
+// The greatest (bMax) or the smallest node reading of the list; -FLT_MAX or FLT_MAX
+// when it is empty.
+float NodeReadingExtreme(CVoltageFrequencyCurveNodeList& list, NodeReading pfnRead, bool bMax)
+{
+    float result = bMax ? -FLT_MAX : FLT_MAX;
+    POSITION pos = list.GetHeadPosition();
     while (pos)
     {
-        float value = GetNext(pos)->GetFrequency();
-        if (value > result)
+        float value = (list.GetNext(pos)->*pfnRead)();
+        if (bMax ? value > result : value < result)
             result = value;
     }
     return result;
+}
+}  // namespace
+
+float CVoltageFrequencyCurve::GetFrequencyMax()
+{
+    return NodeReadingExtreme(*this, &CVoltageFrequencyCurveNode::GetFrequency, true);
 }
 
 float CVoltageFrequencyCurve::GetFrequencyMin()
 {
-    float result = FLT_MAX;
-    POSITION pos = GetHeadPosition();
-    while (pos)
-    {
-        float value = GetNext(pos)->GetFrequency();
-        if (value < result)
-            result = value;
-    }
-    return result;
+    return NodeReadingExtreme(*this, &CVoltageFrequencyCurveNode::GetFrequency, false);
 }
 
 float CVoltageFrequencyCurve::GetVoltageMax()
 {
-    float result = -FLT_MAX;
-    POSITION pos = GetHeadPosition();
-    while (pos)
-    {
-        float value = GetNext(pos)->GetVoltage();
-        if (value > result)
-            result = value;
-    }
-    return result;
+    return NodeReadingExtreme(*this, &CVoltageFrequencyCurveNode::GetVoltage, true);
 }
 
 float CVoltageFrequencyCurve::GetVoltageMin()
 {
-    float result = FLT_MAX;
-    POSITION pos = GetHeadPosition();
-    while (pos)
-    {
-        float value = GetNext(pos)->GetVoltage();
-        if (value < result)
-            result = value;
-    }
-    return result;
+    return NodeReadingExtreme(*this, &CVoltageFrequencyCurveNode::GetVoltage, false);
 }
 
 float CVoltageFrequencyCurve::GetLowerVoltageCap(float voltage)

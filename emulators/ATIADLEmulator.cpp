@@ -1,11 +1,13 @@
 // CATIADLEmulator: the emulated adapters and GPUs and the ADL calls they answer.
 #include "ATIADLEmulator.h"
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
 #include "ATIADLInterface.h"
 #include "emulators/EmulatorDescriptionFile.h"
+#include "emulators/EmulatorSectionList.h"
 
 namespace
 {
@@ -46,49 +48,23 @@ int CATIADLEmulator::IsInitialized()
 int CATIADLEmulator::InitGPUs(const char* lpFilePath)
 {
     UninitGPUs();
-    for (int nSection = 0;; nSection++)
-    {
-        CATIADLEmulatorGPU* pGpu = new CATIADLEmulatorGPU();
-        if (!pGpu->Init(lpFilePath, nSection))
-        {
-            delete pGpu;
-            break;
-        }
-        m_gpus.AddTail(pGpu);
-    }
-    return !m_gpus.IsEmpty();
+    return LoadSectionObjects(m_gpus, lpFilePath, INT_MAX);
 }
 
 int CATIADLEmulator::InitAdapters(const char* lpFilePath)
 {
     UninitAdapters();
-    for (int nSection = 0;; nSection++)
-    {
-        CATIADLEmulatorAdapter* pAdapter = new CATIADLEmulatorAdapter();
-        if (!pAdapter->Init(lpFilePath, nSection))
-        {
-            delete pAdapter;
-            break;
-        }
-        m_adapters.AddTail(pAdapter);
-    }
-    return !m_adapters.IsEmpty();
+    return LoadSectionObjects(m_adapters, lpFilePath, INT_MAX);
 }
 
 void CATIADLEmulator::UninitGPUs()
 {
-    POSITION pos = m_gpus.GetHeadPosition();
-    while (pos)
-        delete m_gpus.GetNext(pos);
-    m_gpus.RemoveAll();
+    DeleteSectionObjects(m_gpus);
 }
 
 void CATIADLEmulator::UninitAdapters()
 {
-    POSITION pos = m_adapters.GetHeadPosition();
-    while (pos)
-        delete m_adapters.GetNext(pos);
-    m_adapters.RemoveAll();
+    DeleteSectionObjects(m_adapters);
 }
 
 CATIADLEmulatorAdapter* CATIADLEmulator::GetAdapter(int nIndex)
@@ -241,6 +217,14 @@ DWORD RecordLevelCapacity(const ADLODPerformanceLevels* pLevels)
         return 0;
     return (DWORD)((pLevels->iSize - nHeader) / (int)sizeof(ADLODPerformanceLevel));
 }
+
+// The GPU's levels that the caller's record holds.
+DWORD RecordLevelCount(CATIADLEmulatorGPU* pGpu, const ADLODPerformanceLevels* pLevels)
+{
+    const DWORD dwCount = pGpu->GetPerfLevelCount();
+    const DWORD dwCapacity = RecordLevelCapacity(pLevels);
+    return dwCount > dwCapacity ? dwCapacity : dwCount;
+}
 }  // namespace
 
 int CATIADLEmulator::ADL_Overdrive5_ODPerformanceLevels_Get(int iAdapterIndex, int iDefault,
@@ -251,10 +235,7 @@ int CATIADLEmulator::ADL_Overdrive5_ODPerformanceLevels_Get(int iAdapterIndex, i
     if (nStatus != ADL_OK)
         return nStatus;
     // Only the levels the caller's record holds are written.
-    DWORD dwCount = pGpu->GetPerfLevelCount();
-    const DWORD dwCapacity = RecordLevelCapacity(lpOdPerformanceLevels);
-    if (dwCount > dwCapacity)
-        dwCount = dwCapacity;
+    const DWORD dwCount = RecordLevelCount(pGpu, lpOdPerformanceLevels);
     for (DWORD l = 0; l < dwCount; l++)
     {
         ADLODPerformanceLevel& level = lpOdPerformanceLevels->aLevels[l];
@@ -273,10 +254,7 @@ int CATIADLEmulator::ADL_Overdrive5_ODPerformanceLevels_Set(int iAdapterIndex,
     if (nStatus != ADL_OK)
         return nStatus;
     // Only the levels the caller's record holds are read.
-    DWORD dwCount = pGpu->GetPerfLevelCount();
-    const DWORD dwCapacity = RecordLevelCapacity(lpOdPerformanceLevels);
-    if (dwCount > dwCapacity)
-        dwCount = dwCapacity;
+    const DWORD dwCount = RecordLevelCount(pGpu, lpOdPerformanceLevels);
     for (DWORD l = 0; l < dwCount; l++)
     {
         const ADLODPerformanceLevel& level = lpOdPerformanceLevels->aLevels[l];

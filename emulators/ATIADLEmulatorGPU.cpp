@@ -6,6 +6,7 @@
 
 #include "ATIADLInterface.h"
 #include "emulators/EmulatorDescriptionFile.h"
+#include "emulators/EmulatorSectionList.h"
 
 namespace
 {
@@ -37,10 +38,7 @@ CATIADLEmulatorGPU::~CATIADLEmulatorGPU()
 
 void CATIADLEmulatorGPU::UninitI2CDevices()
 {
-    POSITION pos = m_devices.GetHeadPosition();
-    while (pos)
-        delete m_devices.GetNext(pos);
-    m_devices.RemoveAll();
+    DeleteSectionObjects(m_devices);
 }
 
 int CATIADLEmulatorGPU::Init(const char* lpFilePath, int nSection)
@@ -121,17 +119,7 @@ int CATIADLEmulatorGPU::Init(const char* lpFilePath, int nSection)
     file.ReadHex(strSection, "I2CBusNum", m_dwI2CBusNum);
     if (m_dwI2CBusNum > MAX_I2C_BUSES)
         m_dwI2CBusNum = MAX_I2C_BUSES;
-    for (DWORD dwBus = 0; dwBus < m_dwI2CBusNum; dwBus++)
-    {
-        for (DWORD dwAddress = 0; dwAddress < MAX_I2C_ADDRESSES; dwAddress++)
-        {
-            CATIADLEmulatorGPUI2CDevice* pDevice = new CATIADLEmulatorGPUI2CDevice();
-            if (pDevice->Init(lpFilePath, nSection, (int)dwBus, dwAddress))
-                m_devices.AddTail(pDevice);
-            else
-                delete pDevice;
-        }
-    }
+    LoadI2CDeviceObjects(m_devices, lpFilePath, nSection, m_dwI2CBusNum, MAX_I2C_ADDRESSES);
 
     return m_dwBusNumber || m_dwDeviceNumber || m_dwFunctionNumber;
 }
@@ -215,36 +203,17 @@ DWORD CATIADLEmulatorGPU::GetThermalControllerTemperature(DWORD dwController)
 
 CATIADLEmulatorGPUI2CDevice* CATIADLEmulatorGPU::GetI2CDevice(DWORD dwBus, DWORD dwAddress)
 {
-    POSITION pos = m_devices.GetHeadPosition();
-    while (pos)
-    {
-        CATIADLEmulatorGPUI2CDevice* pDevice = m_devices.GetNext(pos);
-        if (pDevice->GetBus() == dwBus && pDevice->GetDev() == dwAddress)
-            return pDevice;
-    }
-    return nullptr;
+    return FindI2CDeviceObject(m_devices, dwBus, dwAddress);
 }
 
 int CATIADLEmulatorGPU::I2CRead(BYTE bus, BYTE address, BYTE reg, BYTE* pData, DWORD dwLength)
 {
-    if (!pData || !dwLength)
-        return 0;
-    CATIADLEmulatorGPUI2CDevice* pDevice = GetI2CDevice(bus, address);
-    if (!pDevice)
-        return 0;
-    pData[0] = pDevice->GetData(reg);
-    return 1;
+    return ReadI2CDeviceByte(m_devices, bus, address, reg, pData, dwLength);
 }
 
 int CATIADLEmulatorGPU::I2CWrite(BYTE bus, BYTE address, BYTE reg, BYTE* pData, DWORD dwLength)
 {
-    if (!pData || !dwLength)
-        return 0;
-    CATIADLEmulatorGPUI2CDevice* pDevice = GetI2CDevice(bus, address);
-    if (!pDevice)
-        return 0;
-    pDevice->SetData(reg, pData[0]);
-    return 1;
+    return WriteI2CDeviceByte(m_devices, bus, address, reg, pData, dwLength);
 }
 
 int CATIADLEmulatorGPU::Build(CATIADLInterface* pAdl, const char* lpFilePath, int nSection, const AdapterInfo& info)

@@ -6,6 +6,7 @@
 
 #include "NVAPIInterface.h"
 #include "emulators/EmulatorDescriptionFile.h"
+#include "emulators/EmulatorSectionList.h"
 
 namespace
 {
@@ -55,49 +56,23 @@ int CNVAPIEmulator::InitGPUs(const char* lpFilePath)
 {
     UninitGPUs();
     // One enumeration hands out at most MAX_GPUS handles: read no more GPUs than that.
-    for (int nSection = 0; nSection < MAX_GPUS; nSection++)
-    {
-        CNVAPIEmulatorGPU* pGpu = new CNVAPIEmulatorGPU;
-        if (!pGpu->Init(lpFilePath, nSection))
-        {
-            delete pGpu;
-            break;
-        }
-        m_gpus.AddTail(pGpu);
-    }
-    return !m_gpus.IsEmpty();
+    return LoadSectionObjects(m_gpus, lpFilePath, MAX_GPUS);
 }
 
 int CNVAPIEmulator::InitDisplays(const char* lpFilePath)
 {
     UninitDisplays();
-    for (int nSection = 0; nSection < 0x10000; nSection++)
-    {
-        CNVAPIEmulatorDisplay* pDisplay = new CNVAPIEmulatorDisplay;
-        if (!pDisplay->Init(lpFilePath, nSection))
-        {
-            delete pDisplay;
-            break;
-        }
-        m_displays.AddTail(pDisplay);
-    }
-    return !m_displays.IsEmpty();
+    return LoadSectionObjects(m_displays, lpFilePath, 0x10000);
 }
 
 void CNVAPIEmulator::UninitGPUs()
 {
-    POSITION pos = m_gpus.GetHeadPosition();
-    while (pos)
-        delete m_gpus.GetNext(pos);
-    m_gpus.RemoveAll();
+    DeleteSectionObjects(m_gpus);
 }
 
 void CNVAPIEmulator::UninitDisplays()
 {
-    POSITION pos = m_displays.GetHeadPosition();
-    while (pos)
-        delete m_displays.GetNext(pos);
-    m_displays.RemoveAll();
+    DeleteSectionObjects(m_displays);
 }
 
 CNVAPIEmulatorGPU* CNVAPIEmulator::GetGPU(NvPhysicalGpuHandle__* hGpu)

@@ -6,6 +6,7 @@
 
 #include "NVAPIInterface.h"
 #include "emulators/EmulatorDescriptionFile.h"
+#include "emulators/EmulatorSectionList.h"
 
 namespace
 {
@@ -45,10 +46,7 @@ CNVAPIEmulatorGPU::~CNVAPIEmulatorGPU()
 
 void CNVAPIEmulatorGPU::Uninit()
 {
-    POSITION pos = m_devices.GetHeadPosition();
-    while (pos)
-        delete m_devices.GetNext(pos);
-    m_devices.RemoveAll();
+    DeleteSectionObjects(m_devices);
 }
 
 int CNVAPIEmulatorGPU::Init(const char* lpFilePath, int nSection)
@@ -108,17 +106,7 @@ int CNVAPIEmulatorGPU::Init(const char* lpFilePath, int nSection)
     file.ReadHex(strSection, "I2CBusNum", m_dwI2CBusNum);
     if (m_dwI2CBusNum > MAX_I2C_BUSES)
         m_dwI2CBusNum = MAX_I2C_BUSES;
-    for (DWORD dwBus = 0; dwBus < m_dwI2CBusNum; dwBus++)
-    {
-        for (DWORD dwAddress = 0; dwAddress < MAX_I2C_ADDRESSES; dwAddress++)
-        {
-            CNVAPIEmulatorGPUI2CDevice* pDevice = new CNVAPIEmulatorGPUI2CDevice;
-            if (pDevice->Init(lpFilePath, nSection, (int)dwBus, dwAddress))
-                m_devices.AddTail(pDevice);
-            else
-                delete pDevice;
-        }
-    }
+    LoadI2CDeviceObjects(m_devices, lpFilePath, nSection, m_dwI2CBusNum, MAX_I2C_ADDRESSES);
     return m_dwDeviceID != 0;
 }
 
@@ -303,36 +291,17 @@ _NvAPI_Status CNVAPIEmulatorGPU::SetPerfClocks(DWORD dwLevel, NV_GPU_PERF_CLOCK_
 
 CNVAPIEmulatorGPUI2CDevice* CNVAPIEmulatorGPU::GetI2CDevice(DWORD dwBus, DWORD dwAddress)
 {
-    POSITION pos = m_devices.GetHeadPosition();
-    while (pos)
-    {
-        CNVAPIEmulatorGPUI2CDevice* pDevice = m_devices.GetNext(pos);
-        if (pDevice->GetBus() == dwBus && pDevice->GetDev() == dwAddress)
-            return pDevice;
-    }
-    return nullptr;
+    return FindI2CDeviceObject(m_devices, dwBus, dwAddress);
 }
 
 int CNVAPIEmulatorGPU::I2CRead(BYTE bus, BYTE address, BYTE reg, BYTE* pData, DWORD dwLength)
 {
-    if (!pData || !dwLength)
-        return 0;
-    CNVAPIEmulatorGPUI2CDevice* pDevice = GetI2CDevice(bus, address);
-    if (!pDevice)
-        return 0;
-    pData[0] = pDevice->GetData(reg);
-    return 1;
+    return ReadI2CDeviceByte(m_devices, bus, address, reg, pData, dwLength);
 }
 
 int CNVAPIEmulatorGPU::I2CWrite(BYTE bus, BYTE address, BYTE reg, const BYTE* pData, DWORD dwLength)
 {
-    if (!pData || !dwLength)
-        return 0;
-    CNVAPIEmulatorGPUI2CDevice* pDevice = GetI2CDevice(bus, address);
-    if (!pDevice)
-        return 0;
-    pDevice->SetData(reg, pData[0]);
-    return 1;
+    return WriteI2CDeviceByte(m_devices, bus, address, reg, pData, dwLength);
 }
 
 int CNVAPIEmulatorGPU::Build(CNVAPIInterface* pNvApi, NvPhysicalGpuHandle__* hGpu, const char* lpFilePath,

@@ -71,10 +71,6 @@ public:
     BYTE GetDev();
 
 protected:
-    // Filter tests of the detection scan.
-    int IsBusAllowed(DWORD dwBus);
-    int IsAddressAllowed(DWORD dwAddress);
-
     // Identification test of one candidate address; nonzero = the chip answers there.
     typedef int (*PFN_SENSOR_IDENTIFY)(CHALSensorImplementation* pThis, BYTE bBus, BYTE bAddress);
     // The detection skeleton every chip's Init runs: filter, detection cache, owner and

@@ -160,10 +160,6 @@ protected:
     static DWORD StoredMilli(float fStored);
     static LONG StoredMilliSigned(float fStored);
 
-    // Filter tests of the detection scan.
-    int IsBusAllowed(DWORD dwBus);
-    int IsAddressAllowed(DWORD dwAddress);
-
     // Identification test of one candidate address; nonzero = the chip answers there.
     typedef int (*PFN_VRM_IDENTIFY)(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
     // The detection scan every chip's Init runs: filter, detection cache, then every

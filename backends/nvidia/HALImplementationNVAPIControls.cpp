@@ -21,6 +21,99 @@ int IsServedFan(int nFan)
 {
     return nFan >= 0 && nFan < MAX_FANS;
 }
+
+// Refills the percent and RPM caches of all four fans with one wrapper read (a value the
+// wrapper does not give is dwEmpty); 0 when the read fails (the caches then stay as they
+// were).
+int RefreshFanSpeeds(CNVAPIWrapper* pWrapper, DWORD* pdwPercentCache, DWORD* pdwRpmCache, DWORD dwEmpty)
+{
+    DWORD dwPercent[MAX_FANS] = {dwEmpty, dwEmpty, dwEmpty, dwEmpty};
+    DWORD dwRpm[MAX_FANS] = {dwEmpty, dwEmpty, dwEmpty, dwEmpty};
+    if (!pWrapper->GetFanSpeed(&dwPercent[0], &dwRpm[0], &dwPercent[1], &dwRpm[1], &dwPercent[2], &dwRpm[2],
+                               &dwPercent[3], &dwRpm[3]))
+        return 0;
+    for (int i = 0; i < MAX_FANS; i++)
+    {
+        pdwPercentCache[i] = dwPercent[i];
+        pdwRpmCache[i] = dwRpm[i];
+    }
+    return 1;
+}
+
+// The minimum (bMax 0) or maximum percent of a served fan from the range of all fans; the
+// outputs start at 0, so a failed read gives 0.
+DWORD ReadFanSpeedLimit(CNVAPIWrapper* pWrapper, int nFan, int bMax)
+{
+    DWORD dwMin[MAX_FANS] = {0, 0, 0, 0}, dwMax[MAX_FANS] = {0, 0, 0, 0};
+    pWrapper->GetFanSpeedRange(&dwMin[0], &dwMax[0], &dwMin[1], &dwMax[1], &dwMin[2], &dwMax[2], &dwMin[3],
+                               &dwMax[3]);
+    return bMax ? dwMax[nFan] : dwMin[nFan];
+}
+
+// The minimum (bMax 0) or maximum core voltage in mV, 0 when the wrapper has no range.
+DWORD ReadCoreVoltageLimit(CNVAPIWrapper* pWrapper, int bMax)
+{
+    DWORD dwValue = 0;
+    if (!pWrapper->GetVoltageRange(NV_VOLTAGE_DOMAIN_CORE, bMax ? NULL : &dwValue, bMax ? &dwValue : NULL))
+        return 0;
+    return dwValue;
+}
+
+// Which output of a wrapper reading that hands out several is wanted; the wrapper skips
+// the NULL outputs.
+enum ReadingPart
+{
+    PART_CURRENT,
+    PART_MIN,
+    PART_MAX,
+    PART_DEFAULT
+};
+
+LONG* PartOutput(ReadingPart part, ReadingPart wanted, LONG& nValue)
+{
+    return part == wanted ? &nValue : NULL;
+}
+
+// One output of the P-state 2.0 core voltage offset (mV), 0 when it cannot be read.
+LONG ReadPS20CoreVoltageBoost(CNVAPIWrapper* pWrapper, ReadingPart wanted)
+{
+    LONG nValue = 0;
+    if (!pWrapper->PS20_GetCoreVoltageBoost(PartOutput(PART_CURRENT, wanted, nValue),
+                                            PartOutput(PART_MIN, wanted, nValue),
+                                            PartOutput(PART_MAX, wanted, nValue),
+                                            PartOutput(PART_DEFAULT, wanted, nValue)))
+        return 0;
+    return nValue;
+}
+
+// Power and thermal limits and power readings: the wrapper's value with this GPU selected,
+// 0 without a wrapper or when the wrapper has no answer.
+typedef int (CNVAPIWrapper::*LongReading)(LONG*);
+typedef int (CNVAPIWrapper::*LongRangeReading)(LONG*, LONG*, LONG*);
+
+LONG ReadLong(CNVAPIWrapper* pWrapper, DWORD dwGpu, LongReading pfnRead)
+{
+    if (!pWrapper)
+        return 0;
+    CNVAPIGpuSelection selection(pWrapper, dwGpu);
+    LONG nValue = 0;
+    if (!(pWrapper->*pfnRead)(&nValue))
+        return 0;
+    return nValue;
+}
+
+// The minimum, maximum or default of a range reading.
+LONG ReadLongRange(CNVAPIWrapper* pWrapper, DWORD dwGpu, LongRangeReading pfnRead, ReadingPart wanted)
+{
+    if (!pWrapper)
+        return 0;
+    CNVAPIGpuSelection selection(pWrapper, dwGpu);
+    LONG nValue = 0;
+    if (!(pWrapper->*pfnRead)(PartOutput(PART_MIN, wanted, nValue), PartOutput(PART_MAX, wanted, nValue),
+                              PartOutput(PART_DEFAULT, wanted, nValue)))
+        return 0;
+    return nValue;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -43,16 +136,8 @@ int CHALImplementationNVAPI::GetFanSpeed(int nFan, DWORD* pdwSpeed)
     CNVI2CMutex mutex;
     if (m_dwFanSpeed[nFan] == EMPTY_READING)
     {
-        DWORD dwPercent[MAX_FANS] = {EMPTY_READING, EMPTY_READING, EMPTY_READING, EMPTY_READING};
-        DWORD dwRpm[MAX_FANS] = {EMPTY_READING, EMPTY_READING, EMPTY_READING, EMPTY_READING};
-        if (!m_pWrapper->GetFanSpeed(&dwPercent[0], &dwRpm[0], &dwPercent[1], &dwRpm[1], &dwPercent[2], &dwRpm[2],
-                                     &dwPercent[3], &dwRpm[3]))
+        if (!RefreshFanSpeeds(m_pWrapper, m_dwFanSpeed, m_dwFanSpeedRPM, EMPTY_READING))
             return 0;
-        for (int i = 0; i < MAX_FANS; i++)
-        {
-            m_dwFanSpeed[i] = dwPercent[i];
-            m_dwFanSpeedRPM[i] = dwRpm[i];
-        }
         if (m_dwFanSpeed[nFan] == EMPTY_READING)
             return 0;
     }
@@ -70,16 +155,8 @@ int CHALImplementationNVAPI::GetFanSpeedRPM(int nFan, DWORD* pdwRPM)
     CNVI2CMutex mutex;
     if (m_dwFanSpeedRPM[nFan] == EMPTY_READING)
     {
-        DWORD dwPercent[MAX_FANS] = {EMPTY_READING, EMPTY_READING, EMPTY_READING, EMPTY_READING};
-        DWORD dwRpm[MAX_FANS] = {EMPTY_READING, EMPTY_READING, EMPTY_READING, EMPTY_READING};
-        if (!m_pWrapper->GetFanSpeed(&dwPercent[0], &dwRpm[0], &dwPercent[1], &dwRpm[1], &dwPercent[2], &dwRpm[2],
-                                     &dwPercent[3], &dwRpm[3]))
+        if (!RefreshFanSpeeds(m_pWrapper, m_dwFanSpeed, m_dwFanSpeedRPM, EMPTY_READING))
             return 0;
-        for (int i = 0; i < MAX_FANS; i++)
-        {
-            m_dwFanSpeed[i] = dwPercent[i];
-            m_dwFanSpeedRPM[i] = dwRpm[i];
-        }
         // A fan without a tachometer answer: success, nothing to hand out.
         if (m_dwFanSpeedRPM[nFan] == EMPTY_READING)
             return 1;
@@ -96,10 +173,7 @@ DWORD CHALImplementationNVAPI::GetFanSpeedMin(int nFan)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
     CNVI2CMutex mutex;
-    DWORD dwMin[MAX_FANS] = {0, 0, 0, 0}, dwMax[MAX_FANS] = {0, 0, 0, 0};
-    m_pWrapper->GetFanSpeedRange(&dwMin[0], &dwMax[0], &dwMin[1], &dwMax[1], &dwMin[2], &dwMax[2], &dwMin[3],
-                                 &dwMax[3]);
-    return dwMin[nFan];
+    return ReadFanSpeedLimit(m_pWrapper, nFan, 0);
 }
 
 DWORD CHALImplementationNVAPI::GetFanSpeedMax(int nFan)
@@ -108,10 +182,7 @@ DWORD CHALImplementationNVAPI::GetFanSpeedMax(int nFan)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
     CNVI2CMutex mutex;
-    DWORD dwMin[MAX_FANS] = {0, 0, 0, 0}, dwMax[MAX_FANS] = {0, 0, 0, 0};
-    m_pWrapper->GetFanSpeedRange(&dwMin[0], &dwMax[0], &dwMin[1], &dwMax[1], &dwMin[2], &dwMax[2], &dwMin[3],
-                                 &dwMax[3]);
-    return dwMax[nFan];
+    return ReadFanSpeedLimit(m_pWrapper, nFan, 1);
 }
 
 int CHALImplementationNVAPI::SetFanSpeed(int nFan, int bAuto, DWORD dwSpeed, int /*nFlag*/)
@@ -276,10 +347,7 @@ DWORD CHALImplementationNVAPI::VDDC_GetVoltageMin()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    DWORD dwMin = 0;
-    if (!m_pWrapper->GetVoltageRange(NV_VOLTAGE_DOMAIN_CORE, &dwMin, NULL))
-        return 0;
-    return dwMin;
+    return ReadCoreVoltageLimit(m_pWrapper, 0);
 }
 
 DWORD CHALImplementationNVAPI::VDDC_GetVoltageMax()
@@ -287,10 +355,7 @@ DWORD CHALImplementationNVAPI::VDDC_GetVoltageMax()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    DWORD dwMax = 0;
-    if (!m_pWrapper->GetVoltageRange(NV_VOLTAGE_DOMAIN_CORE, NULL, &dwMax))
-        return 0;
-    return dwMax;
+    return ReadCoreVoltageLimit(m_pWrapper, 1);
 }
 
 DWORD CHALImplementationNVAPI::VDDC_GetVoltageBoostUnits()
@@ -324,9 +389,7 @@ LONG CHALImplementationNVAPI::VDDC_GetVoltageBoost()
             return 0;
         return nBoost;
     }
-    if (!m_pWrapper->PS20_GetCoreVoltageBoost(&nBoost, NULL, NULL, NULL))
-        return 0;
-    return nBoost;
+    return ReadPS20CoreVoltageBoost(m_pWrapper, PART_CURRENT);
 }
 
 void CHALImplementationNVAPI::VDDC_SetVoltageBoost(LONG nVoltageBoost)
@@ -347,10 +410,7 @@ LONG CHALImplementationNVAPI::VDDC_GetVoltageBoostMin()
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
     if (m_pWrapper->VFCurve_IsSupported())
         return 0;
-    LONG nMin = 0;
-    if (!m_pWrapper->PS20_GetCoreVoltageBoost(NULL, &nMin, NULL, NULL))
-        return 0;
-    return nMin;
+    return ReadPS20CoreVoltageBoost(m_pWrapper, PART_MIN);
 }
 
 LONG CHALImplementationNVAPI::VDDC_GetVoltageBoostMax()
@@ -360,10 +420,7 @@ LONG CHALImplementationNVAPI::VDDC_GetVoltageBoostMax()
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
     if (m_pWrapper->VFCurve_IsSupported())
         return 100;
-    LONG nMax = 0;
-    if (!m_pWrapper->PS20_GetCoreVoltageBoost(NULL, NULL, &nMax, NULL))
-        return 0;
-    return nMax;
+    return ReadPS20CoreVoltageBoost(m_pWrapper, PART_MAX);
 }
 
 LONG CHALImplementationNVAPI::VDDC_GetDefaultVoltageBoost()
@@ -373,10 +430,7 @@ LONG CHALImplementationNVAPI::VDDC_GetDefaultVoltageBoost()
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
     if (m_pWrapper->VFCurve_IsSupported())
         return 0;
-    LONG nDefault = 0;
-    if (!m_pWrapper->PS20_GetCoreVoltageBoost(NULL, NULL, NULL, &nDefault))
-        return 0;
-    return nDefault;
+    return ReadPS20CoreVoltageBoost(m_pWrapper, PART_DEFAULT);
 }
 
 int CHALImplementationNVAPI::VDDC_IsRestoreDefaultsSupported()
@@ -399,46 +453,22 @@ int CHALImplementationNVAPI::IsPowerLimitControlSupported()
 
 LONG CHALImplementationNVAPI::GetPowerLimit()
 {
-    if (!m_pWrapper)
-        return 0;
-    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    LONG nLimit = 0;
-    if (!m_pWrapper->GetPowerControl(&nLimit))
-        return 0;
-    return nLimit;
+    return ReadLong(m_pWrapper, m_dwGpu, &CNVAPIWrapper::GetPowerControl);
 }
 
 LONG CHALImplementationNVAPI::GetPowerLimitMin()
 {
-    if (!m_pWrapper)
-        return 0;
-    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    LONG nMin = 0;
-    if (!m_pWrapper->GetPowerControlRange(&nMin, NULL, NULL))
-        return 0;
-    return nMin;
+    return ReadLongRange(m_pWrapper, m_dwGpu, &CNVAPIWrapper::GetPowerControlRange, PART_MIN);
 }
 
 LONG CHALImplementationNVAPI::GetPowerLimitMax()
 {
-    if (!m_pWrapper)
-        return 0;
-    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    LONG nMax = 0;
-    if (!m_pWrapper->GetPowerControlRange(NULL, &nMax, NULL))
-        return 0;
-    return nMax;
+    return ReadLongRange(m_pWrapper, m_dwGpu, &CNVAPIWrapper::GetPowerControlRange, PART_MAX);
 }
 
 LONG CHALImplementationNVAPI::GetDefaultPowerLimit()
 {
-    if (!m_pWrapper)
-        return 0;
-    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    LONG nDefault = 0;
-    if (!m_pWrapper->GetPowerControlRange(NULL, NULL, &nDefault))
-        return 0;
-    return nDefault;
+    return ReadLongRange(m_pWrapper, m_dwGpu, &CNVAPIWrapper::GetPowerControlRange, PART_DEFAULT);
 }
 
 void CHALImplementationNVAPI::SetPowerLimit(LONG nPowerLimit)
@@ -456,46 +486,22 @@ int CHALImplementationNVAPI::IsThermalLimitControlSupported()
 
 LONG CHALImplementationNVAPI::GetThermalLimit()
 {
-    if (!m_pWrapper)
-        return 0;
-    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    LONG nLimit = 0;
-    if (!m_pWrapper->GetThermalControl(&nLimit))
-        return 0;
-    return nLimit;
+    return ReadLong(m_pWrapper, m_dwGpu, &CNVAPIWrapper::GetThermalControl);
 }
 
 LONG CHALImplementationNVAPI::GetThermalLimitMin()
 {
-    if (!m_pWrapper)
-        return 0;
-    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    LONG nMin = 0;
-    if (!m_pWrapper->GetThermalControlRange(&nMin, NULL, NULL))
-        return 0;
-    return nMin;
+    return ReadLongRange(m_pWrapper, m_dwGpu, &CNVAPIWrapper::GetThermalControlRange, PART_MIN);
 }
 
 LONG CHALImplementationNVAPI::GetThermalLimitMax()
 {
-    if (!m_pWrapper)
-        return 0;
-    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    LONG nMax = 0;
-    if (!m_pWrapper->GetThermalControlRange(NULL, &nMax, NULL))
-        return 0;
-    return nMax;
+    return ReadLongRange(m_pWrapper, m_dwGpu, &CNVAPIWrapper::GetThermalControlRange, PART_MAX);
 }
 
 LONG CHALImplementationNVAPI::GetDefaultThermalLimit()
 {
-    if (!m_pWrapper)
-        return 0;
-    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    LONG nDefault = 0;
-    if (!m_pWrapper->GetThermalControlRange(NULL, NULL, &nDefault))
-        return 0;
-    return nDefault;
+    return ReadLongRange(m_pWrapper, m_dwGpu, &CNVAPIWrapper::GetThermalControlRange, PART_DEFAULT);
 }
 
 void CHALImplementationNVAPI::SetThermalLimit(LONG nThermalLimit)
@@ -527,24 +533,12 @@ int CHALImplementationNVAPI::IsAbsPowerReportingSupported()
 
 LONG CHALImplementationNVAPI::GetCurrentRelPower()
 {
-    if (!m_pWrapper)
-        return 0;
-    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    LONG nPower = 0;
-    if (!m_pWrapper->GetRelPower(&nPower))
-        return 0;
-    return nPower;
+    return ReadLong(m_pWrapper, m_dwGpu, &CNVAPIWrapper::GetRelPower);
 }
 
 LONG CHALImplementationNVAPI::GetCurrentAbsPower()
 {
-    if (!m_pWrapper)
-        return 0;
-    CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    LONG nPower = 0;
-    if (!m_pWrapper->GetAbsPower(&nPower))
-        return 0;
-    return nPower;
+    return ReadLong(m_pWrapper, m_dwGpu, &CNVAPIWrapper::GetAbsPower);
 }
 
 // ---------------------------------------------------------------------------------------

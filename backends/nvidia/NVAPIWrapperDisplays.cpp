@@ -80,14 +80,24 @@ _NvAPI_Status CNVAPIWrapper::GetCustomDisplay(DWORD dwDisplayId, NV_CUSTOM_DISPL
     return status;
 }
 
-DWORD CNVAPIWrapper::GetPixelClock(DWORD dwDisplay, int /*nUnused*/)
+namespace
+{
+// The custom display (current timing) of connected display dwDisplay of the selected GPU;
+// 0 for a display index beyond the connected ones or a timing the driver refuses.
+int ReadConnectedCustomDisplay(CNVAPIWrapper& wrapper, DWORD dwDisplay, NV_CUSTOM_DISPLAY& custom)
 {
     DWORD dwIds[NVAPI_MAX_DISPLAYS] = {0};
     DWORD dwCount = 0;
-    if (GetConnectedDisplays(dwIds, &dwCount) != 0 || dwDisplay >= dwCount)
+    if (wrapper.GetConnectedDisplays(dwIds, &dwCount) != 0 || dwDisplay >= dwCount)
         return 0;
+    return wrapper.GetCustomDisplay(dwIds[dwDisplay], &custom, 0) == NVAPI_OK;
+}
+}  // namespace
+
+DWORD CNVAPIWrapper::GetPixelClock(DWORD dwDisplay, int /*nUnused*/)
+{
     NV_CUSTOM_DISPLAY custom;
-    if (GetCustomDisplay(dwIds[dwDisplay], &custom, 0) != NVAPI_OK)
+    if (!ReadConnectedCustomDisplay(*this, dwDisplay, custom))
         return 0;
     return custom.timing.pclk * 10;
 }
@@ -100,12 +110,8 @@ int CNVAPIWrapper::SetPixelClock(DWORD /*dwDisplay*/, DWORD /*dwPixelClock*/)
 
 DWORD CNVAPIWrapper::CalcRefreshRate(DWORD dwDisplay, DWORD dwPixelClock)
 {
-    DWORD dwIds[NVAPI_MAX_DISPLAYS] = {0};
-    DWORD dwCount = 0;
-    if (GetConnectedDisplays(dwIds, &dwCount) != 0 || dwDisplay >= dwCount)
-        return 0;
     NV_CUSTOM_DISPLAY custom;
-    if (GetCustomDisplay(dwIds[dwDisplay], &custom, 0) != NVAPI_OK)
+    if (!ReadConnectedCustomDisplay(*this, dwDisplay, custom))
         return 0;
     custom.timing.pclk = dwPixelClock / 10;
     return CalcRefreshRate(&custom);

@@ -39,6 +39,18 @@ LONG ToSigned(float fValue)
         return (LONG)0x80000000;
     return (LONG)fValue;
 }
+
+// Reads the client cooler control record of hGpu and hands out the driver's cooler count
+// (pCount may be NULL); 0 when the driver refuses.
+int ReadCoolerControl(NvPhysicalGpuHandle__* hGpu, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1& control, DWORD* pCount)
+{
+    NvApiPrepareRecord(control, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER);
+    if (NvAPI_GPU_ClientFanCoolersGetControl(hGpu, &control) != NVAPI_OK)
+        return 0;
+    if (pCount)
+        *pCount = control.count;
+    return 1;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -91,8 +103,7 @@ int CNVAPIWrapper::ClientFanCoolers_GetStatus(NvPhysicalGpuHandle__* hGpu, DWORD
     if (bCorrect)
     {
         std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1> pControl(new NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1);
-        NvApiPrepareRecord(*pControl, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER);
-        if (NvAPI_GPU_ClientFanCoolersGetControl(hGpu, pControl.get()) == NVAPI_OK)
+        if (ReadCoolerControl(hGpu, *pControl, NULL))
         {
             for (DWORD dwCooler = 0; dwCooler < dwCoolers; dwCooler++)
             {
@@ -132,11 +143,8 @@ int CNVAPIWrapper::ClientFanCoolers_GetControl(NvPhysicalGpuHandle__* hGpu, DWOR
                                                DWORD* pLevel3, int* pAuto3)
 {
     std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1> pControl(new NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1);
-    NvApiPrepareRecord(*pControl, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER);
-    if (NvAPI_GPU_ClientFanCoolersGetControl(hGpu, pControl.get()) != NVAPI_OK)
+    if (!ReadCoolerControl(hGpu, *pControl, pCount))
         return 0;
-    if (pCount)
-        *pCount = pControl->count;
     DWORD* pLevels[NV_CLIENT_FAN_COOLERS_USED] = {pLevel0, pLevel1, pLevel2, pLevel3};
     int* pAutos[NV_CLIENT_FAN_COOLERS_USED] = {pAuto0, pAuto1, pAuto2, pAuto3};
     DWORD dwCoolers = UsedCoolers(pControl->count);
@@ -156,11 +164,8 @@ int CNVAPIWrapper::ClientFanCoolers_SetControl(NvPhysicalGpuHandle__* hGpu, DWOR
                                                DWORD* pLevel3, int* pAuto3)
 {
     std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1> pControl(new NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1);
-    NvApiPrepareRecord(*pControl, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER);
-    if (NvAPI_GPU_ClientFanCoolersGetControl(hGpu, pControl.get()) != NVAPI_OK)
+    if (!ReadCoolerControl(hGpu, *pControl, pCount))
         return 0;
-    if (pCount)
-        *pCount = pControl->count;
     DWORD* pLevels[NV_CLIENT_FAN_COOLERS_USED] = {pLevel0, pLevel1, pLevel2, pLevel3};
     int* pAutos[NV_CLIENT_FAN_COOLERS_USED] = {pAuto0, pAuto1, pAuto2, pAuto3};
     DWORD dwCoolers = UsedCoolers(pControl->count);
@@ -189,6 +194,22 @@ DWORD LegacyCoolerSettingsVersion(DWORD dwDriverVersion)
 {
     return dwDriverVersion < 18000 ? NV_GPU_GETCOOLER_SETTINGS_VER_OLD : NV_GPU_GETCOOLER_SETTINGS_VER;
 }
+
+// Reads the legacy cooler settings of all coolers in the form dwVersionWord names.
+int ReadLegacyCoolerSettings(CNVAPIInterface& nvapi, NvPhysicalGpuHandle__* hGpu, DWORD dwVersionWord,
+                             NV_GPU_GETCOOLER_SETTINGS_V4& settings)
+{
+    NvApiPrepareRecord(settings, dwVersionWord);
+    return nvapi.GpuGetCoolerSettings(hGpu, NV_COOLER_TARGET_ALL, &settings) == NVAPI_OK;
+}
+
+// The full-scale RPM of each client cooler into four entries (entries of coolers the
+// driver does not report stay as they are).
+int ReadFullScaleRpms(CNVAPIWrapper& wrapper, NvPhysicalGpuHandle__* hGpu, DWORD* pdwFullScale)
+{
+    return wrapper.ClientFanCoolers_GetInfo(hGpu, NULL, NULL, NULL, &pdwFullScale[0], NULL, NULL, &pdwFullScale[1],
+                                            NULL, NULL, &pdwFullScale[2], NULL, NULL, &pdwFullScale[3]);
+}
 }  // namespace
 
 DWORD CNVAPIWrapper::GetFanCount()
@@ -214,8 +235,8 @@ int CNVAPIWrapper::GetFanSpeed(DWORD* pPercent0, DWORD* pRpm0, DWORD* pPercent1,
     std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> pSettings(new NV_GPU_GETCOOLER_SETTINGS_V4);
     if (m_dwVersion < 29500 && pPercent0)
     {
-        NvApiPrepareRecord(*pSettings, LegacyCoolerSettingsVersion(m_dwVersion));
-        if (m_interface.GpuGetCoolerSettings(m_state.m_hGpu, NV_COOLER_TARGET_ALL, pSettings.get()) != NVAPI_OK ||
+        if (!ReadLegacyCoolerSettings(m_interface, m_state.m_hGpu, LegacyCoolerSettingsVersion(m_dwVersion),
+                                      *pSettings) ||
             pSettings->count == 0)
             return 0;
         *pPercent0 = pSettings->cooler[0].currentLevel;
@@ -223,8 +244,7 @@ int CNVAPIWrapper::GetFanSpeed(DWORD* pPercent0, DWORD* pRpm0, DWORD* pPercent1,
             *pRpm0 = 0;
         return 1;
     }
-    NvApiPrepareRecord(*pSettings, NV_GPU_GETCOOLER_SETTINGS_VER_TACH);
-    if (m_interface.GpuGetCoolerSettings(m_state.m_hGpu, NV_COOLER_TARGET_ALL, pSettings.get()) != NVAPI_OK ||
+    if (!ReadLegacyCoolerSettings(m_interface, m_state.m_hGpu, NV_GPU_GETCOOLER_SETTINGS_VER_TACH, *pSettings) ||
         pSettings->count == 0)
         return 0;
     if (pPercent0)
@@ -258,8 +278,7 @@ int CNVAPIWrapper::GetFanSpeedRange(DWORD* pMin0, DWORD* pMax0, DWORD* pMin1, DW
     if (m_bAutoRestore && !RestoreDevice())
         return 0;
     std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> pSettings(new NV_GPU_GETCOOLER_SETTINGS_V4);
-    NvApiPrepareRecord(*pSettings, LegacyCoolerSettingsVersion(m_dwVersion));
-    if (m_interface.GpuGetCoolerSettings(m_state.m_hGpu, NV_COOLER_TARGET_ALL, pSettings.get()) != NVAPI_OK)
+    if (!ReadLegacyCoolerSettings(m_interface, m_state.m_hGpu, LegacyCoolerSettingsVersion(m_dwVersion), *pSettings))
         return 0;
     if (pMin0)
         *pMin0 = pSettings->cooler[0].currentMinLevel;
@@ -283,8 +302,7 @@ int CNVAPIWrapper::IsAutoFanSpeed(int nFan)
     if (m_bAutoRestore && !RestoreDevice())
         return 0;
     std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> pSettings(new NV_GPU_GETCOOLER_SETTINGS_V4);
-    NvApiPrepareRecord(*pSettings, LegacyCoolerSettingsVersion(m_dwVersion));
-    if (m_interface.GpuGetCoolerSettings(m_state.m_hGpu, NV_COOLER_TARGET_ALL, pSettings.get()) != NVAPI_OK)
+    if (!ReadLegacyCoolerSettings(m_interface, m_state.m_hGpu, LegacyCoolerSettingsVersion(m_dwVersion), *pSettings))
         return 0;
     return pSettings->cooler[0].currentPolicy != NV_COOLER_POLICY_MANUAL;
 }
@@ -327,8 +345,8 @@ int CNVAPIWrapper::SetFanSpeed(int nFan, DWORD dwSpeed)
         if (m_bAutoRestore && !RestoreDevice())
             return 0;
         std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> pSettings(new NV_GPU_GETCOOLER_SETTINGS_V4);
-        NvApiPrepareRecord(*pSettings, LegacyCoolerSettingsVersion(m_dwVersion));
-        if (m_interface.GpuGetCoolerSettings(m_state.m_hGpu, NV_COOLER_TARGET_ALL, pSettings.get()) != NVAPI_OK)
+        if (!ReadLegacyCoolerSettings(m_interface, m_state.m_hGpu, LegacyCoolerSettingsVersion(m_dwVersion),
+                                      *pSettings))
             return 0;
         const NV_GPU_COOLER_SETTINGS_ENTRY& cooler = pSettings->cooler[0];
 
@@ -395,8 +413,7 @@ int CNVAPIWrapper::FanCurve_GetCurve(int nFan, CFanSpeedCurve* pCurve, int bDefa
     if (!pCurve || nFan < 0 || nFan >= NV_FAN_CURVE_MAX_FANS || !FanCurve_IsSupported(nFan))
         return 0;
     DWORD dwFullScale[NV_CLIENT_FAN_COOLERS_USED] = {0, 0, 0, 0};
-    if (!ClientFanCoolers_GetInfo(m_state.m_hGpu, NULL, NULL, NULL, &dwFullScale[0], NULL, NULL, &dwFullScale[1], NULL,
-                                  NULL, &dwFullScale[2], NULL, NULL, &dwFullScale[3]))
+    if (!ReadFullScaleRpms(*this, m_state.m_hGpu, dwFullScale))
         return 0;
     pCurve->Uninit();
 
@@ -424,8 +441,7 @@ int CNVAPIWrapper::FanCurve_SetCurve(int nFan, CFanSpeedCurve* pCurve, int bAuto
     if (nFan < 0 || nFan >= NV_FAN_CURVE_MAX_FANS || !FanCurve_IsSupported(nFan))
         return 0;
     DWORD dwFullScale[NV_CLIENT_FAN_COOLERS_USED] = {0, 0, 0, 0};
-    if (!ClientFanCoolers_GetInfo(m_state.m_hGpu, NULL, NULL, NULL, &dwFullScale[0], NULL, NULL, &dwFullScale[1], NULL,
-                                  NULL, &dwFullScale[2], NULL, NULL, &dwFullScale[3]))
+    if (!ReadFullScaleRpms(*this, m_state.m_hGpu, dwFullScale))
         return 0;
 
     NV_GPU_FAN_CURVE record;

@@ -45,12 +45,20 @@ void CNVAPIWrapper::InitI2CSettings(NV_I2C_INFO_V3* pInfo, BYTE bBus)
 
 namespace
 {
-void PrepareI2CInfo(NV_I2C_INFO_V3& info, DWORD dwDriverVersion, BYTE bBus, BYTE bAddress)
+// A transfer with the chip at bAddress on bBus: cbRegister register address bytes at
+// pRegister (none: NULL, 0), then dwLength data bytes at pData. The speed and port
+// settings come after, from InitI2CSettings.
+void PrepareI2CInfo(NV_I2C_INFO_V3& info, DWORD dwDriverVersion, BYTE bBus, BYTE bAddress, BYTE* pRegister,
+                    DWORD cbRegister, BYTE* pData, DWORD dwLength)
 {
     NvApiPrepareRecord(info, dwDriverVersion < 30100 ? NV_I2C_INFO_VER_OLD : NV_I2C_INFO_VER);
     info.displayMask = bBus < I2C_DISPLAY_BUSES ? (1u << bBus) : 0;
     info.bIsDDCPort = bBus < I2C_DISPLAY_BUSES ? 1 : 0;
     info.i2cDevAddress = (BYTE)(bAddress << 1);
+    info.pbI2cRegAddress = pRegister;
+    info.regAddrSize = cbRegister;
+    info.pbData = pData;
+    info.cbSize = dwLength;
 }
 }  // namespace
 
@@ -65,11 +73,7 @@ int CNVAPIWrapper::I2CRead(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE* pData
         return EmulatorResult(pEmulator->GpuI2CRead(m_state.m_hGpu, bBus, bAddress, bRegister, pData, dwLength));
 
     NV_I2C_INFO_V3 info;
-    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress);
-    info.pbI2cRegAddress = &bRegister;
-    info.regAddrSize = 1;
-    info.pbData = pData;
-    info.cbSize = dwLength;
+    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress, &bRegister, 1, pData, dwLength);
     InitI2CSettings(&info, bBus);
     NV_I2C_INFO_EX ex = {{0, 0}};
     return m_interface.I2CReadEx(m_state.m_hGpu, &info, &ex) == NVAPI_OK;
@@ -86,11 +90,7 @@ int CNVAPIWrapper::I2CWrite(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE* pDat
         return EmulatorResult(pEmulator->GpuI2CWrite(m_state.m_hGpu, bBus, bAddress, bRegister, pData, dwLength));
 
     NV_I2C_INFO_V3 info;
-    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress);
-    info.pbI2cRegAddress = &bRegister;
-    info.regAddrSize = 1;
-    info.pbData = pData;
-    info.cbSize = dwLength;
+    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress, &bRegister, 1, pData, dwLength);
     InitI2CSettings(&info, bBus);
     NV_I2C_INFO_EX ex = {{0, 0}};
     return m_interface.I2CWriteEx(m_state.m_hGpu, &info, &ex) == NVAPI_OK;
@@ -105,11 +105,7 @@ int CNVAPIWrapper::I2CWriteAndRead(BYTE bBus, BYTE bAddress, BYTE* pOut, DWORD d
         return 0;
     // No emulator road: the emulator moves register bytes only.
     NV_I2C_INFO_V3 info;
-    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress);
-    info.pbI2cRegAddress = NULL;
-    info.regAddrSize = 0;
-    info.pbData = pOut;
-    info.cbSize = dwOutLength;
+    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress, NULL, 0, pOut, dwOutLength);
     InitI2CSettings(&info, bBus);
     NV_I2C_INFO_EX ex = {{0, 0}};
     if (m_interface.I2CWriteEx(m_state.m_hGpu, &info, &ex) != NVAPI_OK)

@@ -164,6 +164,26 @@ void CNVAPIWrapper::ClientVoltageRail_SetControl(LONG nPercent)
 // ---------------------------------------------------------------------------------------
 // P-state 2.0 voltage offsets (P-state 0)
 
+namespace
+{
+// The offset, its range (uV to mV) and the default offset (0) of a voltage entry.
+int CopyVoltageBoost(const NV_GPU_PSTATE20_VOLTAGE_ENTRY* pEntry, LONG* pOffset, LONG* pMin, LONG* pMax,
+                     LONG* pDefault)
+{
+    if (!pEntry)
+        return 0;
+    if (pOffset)
+        *pOffset = pEntry->voltDelta / 1000;
+    if (pMin)
+        *pMin = pEntry->voltDeltaMin / 1000;
+    if (pMax)
+        *pMax = pEntry->voltDeltaMax / 1000;
+    if (pDefault)
+        *pDefault = 0;
+    return 1;
+}
+}  // namespace
+
 NV_GPU_PSTATE20_VOLTAGE_ENTRY* CNVAPIWrapper::PS20_FindVoltageEntry(NV_GPU_PERF_PSTATES20_INFO_V1* pInfo,
                                                                     DWORD dwPstate, DWORD dwDomain)
 {
@@ -202,18 +222,7 @@ int CNVAPIWrapper::PS20_GetVoltageBoost(DWORD dwDomain, LONG* pOffset, LONG* pMi
     NvApiPrepareRecord(*pInfo, NV_GPU_PERF_PSTATES20_INFO_V1_VER);
     if (m_interface.GpuGetPstates20(m_state.m_hGpu, pInfo.get()) != NVAPI_OK)
         return 0;
-    NV_GPU_PSTATE20_VOLTAGE_ENTRY* pEntry = PS20_FindVoltageEntry(pInfo.get(), 0, dwDomain);
-    if (!pEntry)
-        return 0;
-    if (pOffset)
-        *pOffset = pEntry->voltDelta / 1000;
-    if (pMin)
-        *pMin = pEntry->voltDeltaMin / 1000;
-    if (pMax)
-        *pMax = pEntry->voltDeltaMax / 1000;
-    if (pDefault)
-        *pDefault = 0;
-    return 1;
+    return CopyVoltageBoost(PS20_FindVoltageEntry(pInfo.get(), 0, dwDomain), pOffset, pMin, pMax, pDefault);
 }
 
 int CNVAPIWrapper::PS20_GetRelVoltageBoost(DWORD dwDomain, LONG* pOffset, LONG* pMin, LONG* pMax, LONG* pDefault)
@@ -223,18 +232,7 @@ int CNVAPIWrapper::PS20_GetRelVoltageBoost(DWORD dwDomain, LONG* pOffset, LONG* 
     if (m_interface.GpuGetPstates20(m_state.m_hGpu, reinterpret_cast<NV_GPU_PERF_PSTATES20_INFO_V1*>(pInfo.get())) !=
         NVAPI_OK)
         return 0;
-    NV_GPU_PSTATE20_VOLTAGE_ENTRY* pEntry = PS20_FindRelVoltageEntry(pInfo.get(), dwDomain);
-    if (!pEntry)
-        return 0;
-    if (pOffset)
-        *pOffset = pEntry->voltDelta / 1000;
-    if (pMin)
-        *pMin = pEntry->voltDeltaMin / 1000;
-    if (pMax)
-        *pMax = pEntry->voltDeltaMax / 1000;
-    if (pDefault)
-        *pDefault = 0;
-    return 1;
+    return CopyVoltageBoost(PS20_FindRelVoltageEntry(pInfo.get(), dwDomain), pOffset, pMin, pMax, pDefault);
 }
 
 int CNVAPIWrapper::PS20_IsRelVoltageSupported()

@@ -150,6 +150,19 @@ void PrepareLimits(NV_GPU_PERF_CLIENT_LIMITS& limits, DWORD dwLimitId)
     limits.limits[0].limitId = dwLimitId;
     limits.limits[0].type = NV_PERF_CLIENT_LIMIT_TYPE_NONE;
 }
+
+// The offset limits and point range of one clock client domain (any output may be NULL).
+void CopyDomainRange(const NV_GPU_CLOCK_CLIENT_DOMAIN& domain, LONG* pMin, LONG* pMax, DWORD* pFirst, DWORD* pLast)
+{
+    if (pMin)
+        *pMin = domain.offsetMin;
+    if (pMax)
+        *pMax = domain.offsetMax;
+    if (pFirst)
+        *pFirst = domain.firstPoint;
+    if (pLast)
+        *pLast = domain.lastPoint;
+}
 }  // namespace
 
 int CNVAPIWrapper::VFCurve_GetClockBoostRanges(NvPhysicalGpuHandle__* hGpu, LONG* pGraphicsMin, LONG* pGraphicsMax,
@@ -167,27 +180,9 @@ int CNVAPIWrapper::VFCurve_GetClockBoostRanges(NvPhysicalGpuHandle__* hGpu, LONG
             continue;
         const NV_GPU_CLOCK_CLIENT_DOMAIN& domain = info.domain[dwEntry];
         if (domain.domainType == NVAPI_CLOCK_DOMAIN_GRAPHICS)
-        {
-            if (pGraphicsMin)
-                *pGraphicsMin = domain.offsetMin;
-            if (pGraphicsMax)
-                *pGraphicsMax = domain.offsetMax;
-            if (pGraphicsFirst)
-                *pGraphicsFirst = domain.firstPoint;
-            if (pGraphicsLast)
-                *pGraphicsLast = domain.lastPoint;
-        }
+            CopyDomainRange(domain, pGraphicsMin, pGraphicsMax, pGraphicsFirst, pGraphicsLast);
         else if (domain.domainType == NVAPI_CLOCK_DOMAIN_MEMORY)
-        {
-            if (pMemoryMin)
-                *pMemoryMin = domain.offsetMin;
-            if (pMemoryMax)
-                *pMemoryMax = domain.offsetMax;
-            if (pMemoryFirst)
-                *pMemoryFirst = domain.firstPoint;
-            if (pMemoryLast)
-                *pMemoryLast = domain.lastPoint;
-        }
+            CopyDomainRange(domain, pMemoryMin, pMemoryMax, pMemoryFirst, pMemoryLast);
     }
     return 1;
 }

@@ -7,7 +7,7 @@
 
 #include "HAL.h"
 #include "HALImplementation.h"
-#include "TextFile.h"
+#include "chips/I2CDetectionFilter.h"
 
 // The address range of a chip that may sit anywhere on the bus.
 #define VRM_ADDRESS_COUNT 0x80
@@ -141,23 +141,7 @@ DWORD CHALVRMImplementation::GetDefaultVoltageOverride()
 void CHALVRMImplementation::SetDetectionFilter(const char* lpFilter)
 {
     m_strDetectionFilter = lpFilter ? lpFilter : "";
-
-    CStringLite strField0;
-    CStringLite strField1;
-    CTextFile::GetParam(0, m_strDetectionFilter, strField0, ":", 1);
-    CTextFile::GetParam(1, m_strDetectionFilter, strField1, ":", 1);
-
-    if (strField1.IsEmpty())
-    {
-        // Addresses only.
-        m_strBusFilter = "";
-        m_strAddressFilter = strField0.GetText();
-    }
-    else
-    {
-        m_strBusFilter = strField0.GetText();
-        m_strAddressFilter = strField1.GetText();
-    }
+    SplitI2CDetectionFilter(m_strDetectionFilter, m_strBusFilter, m_strAddressFilter);
 }
 
 const char* CHALVRMImplementation::GetDetectionFilter()
@@ -316,16 +300,6 @@ int CHALVRMImplementation::GetScriptRegisterValue(BYTE bRegister, BYTE& bValue)
 // Detection
 // -------------------------------------------------------------------------------------
 
-int CHALVRMImplementation::IsBusAllowed(DWORD dwBus)
-{
-    return m_strBusFilter.IsEmpty() || CTextFile::IsInRange(dwBus, m_strBusFilter);
-}
-
-int CHALVRMImplementation::IsAddressAllowed(DWORD dwAddress)
-{
-    return CTextFile::IsInRange(dwAddress, m_strAddressFilter);
-}
-
 int CHALVRMImplementation::DetectionScan(const BYTE* pAddresses, DWORD dwAddressCount, PFN_VRM_IDENTIFY pfnIdentify,
                                          int nCacheCount)
 {
@@ -336,32 +310,11 @@ int CHALVRMImplementation::DetectionScan(const BYTE* pAddresses, DWORD dwAddress
     if (!m_pHALImplementation || !pfnIdentify)
         return 0;
 
-    DWORD dwBusCount = m_pHALImplementation->I2CGetBusNum();
-    // Bus numbers travel as BYTE through the I2C operations.
-    if (dwBusCount > 0x100)
-        dwBusCount = 0x100;
-
-    DWORD dwCount = pAddresses ? dwAddressCount : VRM_ADDRESS_COUNT;
-    for (DWORD dwBus = 0; dwBus < dwBusCount; dwBus++)
-    {
-        if (!IsBusAllowed(dwBus))
-            continue;
-
-        for (DWORD i = 0; i < dwCount; i++)
-        {
-            BYTE bAddress = pAddresses ? pAddresses[i] : (BYTE)i;
-            if (!IsAddressAllowed(bAddress))
-                continue;
-            if (!pfnIdentify(this, (BYTE)dwBus, bAddress))
-                continue;
-
-            m_nBus = (BYTE)dwBus;
-            m_nAddress = bAddress;
-            InitCache(nCacheCount);
-            return 1;
-        }
-    }
-    return 0;
+    if (!ScanI2CBuses(this, pfnIdentify, m_pHALImplementation->I2CGetBusNum(), m_strBusFilter, m_strAddressFilter,
+                      pAddresses, dwAddressCount, VRM_ADDRESS_COUNT, m_nBus, m_nAddress))
+        return 0;
+    InitCache(nCacheCount);
+    return 1;
 }
 
 int CHALVRMImplementation::ReadChip(BYTE bRegister, BYTE* pBuffer, DWORD dwLength)

@@ -231,13 +231,15 @@ private:
         return NULL;
     }
 
-    static NTSTATUS APIENTRY OpenFromDeviceName(D3DKMT_OPENADAPTERFROMDEVICENAME* p)
+    // Opens the first adapter whose name field (device path or GDI name) is the given
+    // non-empty name, logging the request as tag followed by the name.
+    template <class TOpenRecord>
+    static NTSTATUS OpenByName(TOpenRecord* p, const std::string& name, std::string FakeAdapter::*field, const char* tag)
     {
         FakeKernelGraphics& f = Get();
-        std::string path = Narrow(p->pDeviceName);
-        f.opened.push_back("path:" + path);
+        f.opened.push_back(tag + name);
         for (size_t i = 0; i < f.adapters.size(); ++i)
-            if (!f.adapters[i].devicePath.empty() && f.adapters[i].devicePath == path)
+            if (!(f.adapters[i].*field).empty() && f.adapters[i].*field == name)
             {
                 if (f.adapters[i].openStatus < 0)
                     return f.adapters[i].openStatus;
@@ -249,22 +251,14 @@ private:
         return (NTSTATUS)0xC000000DL;
     }
 
+    static NTSTATUS APIENTRY OpenFromDeviceName(D3DKMT_OPENADAPTERFROMDEVICENAME* p)
+    {
+        return OpenByName(p, Narrow(p->pDeviceName), &FakeAdapter::devicePath, "path:");
+    }
+
     static NTSTATUS APIENTRY OpenFromGdiName(D3DKMT_OPENADAPTERFROMGDIDISPLAYNAME* p)
     {
-        FakeKernelGraphics& f = Get();
-        std::string name = Narrow(p->DeviceName);
-        f.opened.push_back("gdi:" + name);
-        for (size_t i = 0; i < f.adapters.size(); ++i)
-            if (!f.adapters[i].gdiName.empty() && f.adapters[i].gdiName == name)
-            {
-                if (f.adapters[i].openStatus < 0)
-                    return f.adapters[i].openStatus;
-                ++f.openCount;
-                p->hAdapter = (D3DKMT_HANDLE)(i + 1);
-                p->AdapterLuid = f.adapters[i].luid;
-                return 0;
-            }
-        return (NTSTATUS)0xC000000DL;
+        return OpenByName(p, Narrow(p->DeviceName), &FakeAdapter::gdiName, "gdi:");
     }
 
     static NTSTATUS APIENTRY CloseAdapter(const D3DKMT_CLOSEADAPTER* p)

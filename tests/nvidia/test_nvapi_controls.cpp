@@ -1062,6 +1062,93 @@ TEST_F(PerGpuControlsTest, CoreVoltageOffsetOfCurveGpusIsAPercentage)
     EXPECT_EQ(m_gpu.VDDC_GetCurrentVoltage(), 1043u);
     EXPECT_EQ(m_gpu.VDDC_IsVoltageReportingSupported(), 1);
 }
+
+// Limits, offsets and fan ranges come from readings that hand out several values at once:
+// each operation hands out its own one, and a failed reading gives 0.
+TEST_F(PerGpuControlsTest, RangeOperationsHandOutTheirOwnPartOfTheReading)
+{
+    m_wrapper.SetCaps(NVAPI_CAPS_PSTATES20 | NVAPI_CAPS_CLIENT_FAN_COOLERS);
+    NV_GPU_CLIENT_POWER_POLICIES_INFO_V1 power = {};
+    power.valid = 1;
+    power.count = 1;
+    power.entries[0].minPower = 50000;
+    power.entries[0].defaultPower = 100000;
+    power.entries[0].maxPower = 120000;
+    Answer(NVAPI_ID_GPU_ClientPowerPoliciesGetInfo, 1, power);
+    _NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2 thermal = {};
+    thermal.flags = 1;
+    thermal.count = 1;
+    thermal.entries[0].policyId = NV_THERMAL_POLICY_ID_LIMIT;
+    thermal.entries[0].minTemp = 65 * 256;
+    thermal.entries[0].defaultTemp = 83 * 256;
+    thermal.entries[0].maxTemp = 91 * 256;
+    Answer(NVAPI_ID_GPU_ClientThermalPoliciesGetInfo, 1, thermal);
+    _NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2 thermalStatus = {};
+    thermalStatus.count = 1;
+    thermalStatus.entries[0].policyId = NV_THERMAL_POLICY_ID_LIMIT;
+    thermalStatus.entries[0].limit = 87 * 256;
+    Answer(NVAPI_ID_GPU_ClientThermalPoliciesGetStatus, 1, thermalStatus);
+    std::unique_ptr<_NV_GPU_PERF_PSTATES20_INFO_V2> pPstates(new _NV_GPU_PERF_PSTATES20_INFO_V2());
+    pPstates->numOverVoltages = 1;
+    pPstates->overVoltages[0].domainId = NV_VOLTAGE_DOMAIN_CORE;
+    pPstates->overVoltages[0].voltDelta = 25000;
+    pPstates->overVoltages[0].voltDeltaMin = -50000;
+    pPstates->overVoltages[0].voltDeltaMax = 100000;
+    Answer(NVAPI_ID_GPU_GetPstates20, 1, *pPstates);
+    std::unique_ptr<NV_GPU_PERF_VOLTAGES> pVoltages(new NV_GPU_PERF_VOLTAGES());
+    pVoltages->numDomains = 1;
+    pVoltages->domains[0].domainId = NV_VOLTAGE_DOMAIN_CORE;
+    pVoltages->domains[0].numValues = 3;
+    pVoltages->domains[0].values[0].mvolt = 950;
+    pVoltages->domains[0].values[1].mvolt = 800;
+    pVoltages->domains[0].values[2].mvolt = 1100;
+    Answer(NVAPI_ID_GPU_GetVoltages, 1, *pVoltages);
+    std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_STATUS_V1> pFans(new NV_GPU_CLIENT_FAN_COOLERS_STATUS_V1());
+    pFans->count = 2;
+    pFans->coolers[0].minLevel = 20;
+    pFans->coolers[0].maxLevel = 90;
+    pFans->coolers[1].minLevel = 30;
+    pFans->coolers[1].maxLevel = 100;
+    Answer(NVAPI_ID_GPU_ClientFanCoolersGetStatus, 1, *pFans);
+
+    struct
+    {
+        const char* szName;
+        LONG nValue;
+        LONG nExpected;
+    } cases[] = {
+        {"power min", m_gpu.GetPowerLimitMin(), 50},
+        {"power max", m_gpu.GetPowerLimitMax(), 120},
+        {"power default", m_gpu.GetDefaultPowerLimit(), 100},
+        {"thermal", m_gpu.GetThermalLimit(), 87},
+        {"thermal min", m_gpu.GetThermalLimitMin(), 65},
+        {"thermal max", m_gpu.GetThermalLimitMax(), 91},
+        {"thermal default", m_gpu.GetDefaultThermalLimit(), 83},
+        {"voltage offset", m_gpu.VDDC_GetVoltageBoost(), 25},
+        {"voltage offset min", m_gpu.VDDC_GetVoltageBoostMin(), -50},
+        {"voltage offset max", m_gpu.VDDC_GetVoltageBoostMax(), 100},
+        {"voltage offset default", m_gpu.VDDC_GetDefaultVoltageBoost(), 0},
+        {"voltage min", (LONG)m_gpu.VDDC_GetVoltageMin(), 800},
+        {"voltage max", (LONG)m_gpu.VDDC_GetVoltageMax(), 1100},
+        {"fan 0 min", (LONG)m_gpu.GetFanSpeedMin(0), 20},
+        {"fan 0 max", (LONG)m_gpu.GetFanSpeedMax(0), 90},
+        {"fan 1 min", (LONG)m_gpu.GetFanSpeedMin(1), 30},
+        {"fan 1 max", (LONG)m_gpu.GetFanSpeedMax(1), 100},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.nValue, c.nExpected) << c.szName;
+    EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+
+    // Readings the driver refuses.
+    for (DWORD dwId : {NVAPI_ID_GPU_ClientThermalPoliciesGetInfo, NVAPI_ID_GPU_GetPstates20, NVAPI_ID_GPU_GetVoltages,
+                       NVAPI_ID_GPU_ClientFanCoolersGetStatus})
+        Handle(dwId, [](const UINT_PTR*) { return -1; });
+    EXPECT_EQ(m_gpu.GetThermalLimit(), 0);
+    EXPECT_EQ(m_gpu.GetThermalLimitMax(), 0);
+    EXPECT_EQ(m_gpu.VDDC_GetVoltageBoostMin(), 0);
+    EXPECT_EQ(m_gpu.VDDC_GetVoltageMax(), 0u);
+    EXPECT_EQ(m_gpu.GetFanSpeedMax(1), 0u);
+}
 }  // namespace
 
 namespace

@@ -1,0 +1,98 @@
+// The lists of emulated objects that the emulators read from their description files -
+// one object per numbered section, or one I2C device per register dump - and the
+// lookups and single-byte transfers on the I2C device lists.
+#pragma once
+
+#include <windows.h>
+
+#include "Mfc.h"
+
+// Deletes every object of the list and empties it.
+template <class TObject>
+void DeleteSectionObjects(CList<TObject*, TObject*>& list)
+{
+    POSITION pos = list.GetHeadPosition();
+    while (pos)
+        delete list.GetNext(pos);
+    list.RemoveAll();
+}
+
+// Reads sections 0, 1, ... of the file into new objects appended to the list, until a
+// section does not load or nMaxSections are read. Answers whether the list holds any.
+template <class TObject>
+int LoadSectionObjects(CList<TObject*, TObject*>& list, const char* lpFilePath, int nMaxSections)
+{
+    for (int nSection = 0; nSection < nMaxSections; nSection++)
+    {
+        TObject* pObject = new TObject;
+        if (!pObject->Init(lpFilePath, nSection))
+        {
+            delete pObject;
+            break;
+        }
+        list.AddTail(pObject);
+    }
+    return !list.IsEmpty();
+}
+
+// Reads the register dumps of GPU section nGpu for every address below dwAddressCount on
+// every bus below dwBusCount, appending a new device for each dump that loads.
+template <class TDevice>
+void LoadI2CDeviceObjects(CList<TDevice*, TDevice*>& list, const char* lpFilePath, int nGpu, DWORD dwBusCount,
+                          DWORD dwAddressCount)
+{
+    for (DWORD dwBus = 0; dwBus < dwBusCount; dwBus++)
+    {
+        for (DWORD dwAddress = 0; dwAddress < dwAddressCount; dwAddress++)
+        {
+            TDevice* pDevice = new TDevice;
+            if (pDevice->Init(lpFilePath, nGpu, (int)dwBus, dwAddress))
+                list.AddTail(pDevice);
+            else
+                delete pDevice;
+        }
+    }
+}
+
+// The device of the list at this bus and address; nullptr when none.
+template <class TDevice>
+TDevice* FindI2CDeviceObject(CList<TDevice*, TDevice*>& list, DWORD dwBus, DWORD dwAddress)
+{
+    POSITION pos = list.GetHeadPosition();
+    while (pos)
+    {
+        TDevice* pDevice = list.GetNext(pos);
+        if (pDevice->GetBus() == dwBus && pDevice->GetDev() == dwAddress)
+            return pDevice;
+    }
+    return nullptr;
+}
+
+// The emulated single-byte transfers: one register of the file of the device at this
+// bus and address is read into pData[0], or written from it. 0 without data or without a
+// device there.
+template <class TDevice>
+int ReadI2CDeviceByte(CList<TDevice*, TDevice*>& list, BYTE bus, BYTE address, BYTE reg, BYTE* pData,
+                      DWORD dwLength)
+{
+    if (!pData || !dwLength)
+        return 0;
+    TDevice* pDevice = FindI2CDeviceObject(list, bus, address);
+    if (!pDevice)
+        return 0;
+    pData[0] = pDevice->GetData(reg);
+    return 1;
+}
+
+template <class TDevice>
+int WriteI2CDeviceByte(CList<TDevice*, TDevice*>& list, BYTE bus, BYTE address, BYTE reg, const BYTE* pData,
+                       DWORD dwLength)
+{
+    if (!pData || !dwLength)
+        return 0;
+    TDevice* pDevice = FindI2CDeviceObject(list, bus, address);
+    if (!pDevice)
+        return 0;
+    pDevice->SetData(reg, pData[0]);
+    return 1;
+}
