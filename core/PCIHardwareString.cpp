@@ -12,9 +12,13 @@ int AppendPCILocation(CString& str, const PCI_DEVICE_LOCATION* pLocation)
 {
     if (!pLocation)
         return 0;
-    str.AppendFormat("&BUS_%d&DEV_%d&FN_%d", (int)pLocation->dwBus, (int)(pLocation->dwDevFn >> 3),
-                     (int)(pLocation->dwDevFn & 7));
+    AppendPCIBusLocation(str, pLocation->dwBus, pLocation->dwDevFn >> 3, pLocation->dwDevFn & 7);
     return 1;
+}
+
+void AppendPCIBusLocation(CString& str, DWORD dwBus, DWORD dwDevice, DWORD dwFunction)
+{
+    str.AppendFormat("&BUS_%d&DEV_%d&FN_%d", (int)dwBus, (int)dwDevice, (int)dwFunction);
 }
 
 int UnpackPCILocation(const PCI_DEVICE_LOCATION* pLocation, BYTE* pBus, BYTE* pDevice, BYTE* pFunction)

@@ -12,6 +12,8 @@ CString FormatPCIHardwareIDs(DWORD dwVendorID, DWORD dwDeviceID, DWORD dwSubsysI
 
 // Appends the location part; 0 (nothing appended) when there is no location.
 int AppendPCILocation(CString& str, const PCI_DEVICE_LOCATION* pLocation);
+// Appends "&BUS_%d&DEV_%d&FN_%d".
+void AppendPCIBusLocation(CString& str, DWORD dwBus, DWORD dwDevice, DWORD dwFunction);
 
 // Bus, device and function of the location into each non-NULL output; 0 when there is
 // no location.

@@ -91,22 +91,47 @@ CATIADLEmulatorGPU* CATIADLEmulator::GetGpu(int nAdapterIndex)
     return nullptr;
 }
 
-int CATIADLEmulator::FindGpu(int nAdapterIndex, const void* pRecord, CATIADLEmulatorGPU*& pGpu)
+int CATIADLEmulator::FindGpu(int nAdapterIndex, CATIADLEmulatorGPU*& pGpu)
 {
     if (!m_bInitialized)
         return ADL_ERR_NOT_INIT;
     pGpu = GetGpu(nAdapterIndex);
-    return pGpu && pRecord ? ADL_OK : ADL_ERR_INVALID_PARAM;
+    return pGpu ? ADL_OK : ADL_ERR_INVALID_PARAM;
 }
 
-int CATIADLEmulator::FindController(int nAdapterIndex, int nController, const void* pRecord,
-                                    CATIADLEmulatorGPU*& pGpu)
+int CATIADLEmulator::FindController(int nAdapterIndex, int nController, CATIADLEmulatorGPU*& pGpu)
 {
-    const int nStatus = FindGpu(nAdapterIndex, pRecord, pGpu);
+    const int nStatus = FindGpu(nAdapterIndex, pGpu);
     if (nStatus != ADL_OK)
         return nStatus;
     return nController >= 0 && (DWORD)nController < pGpu->GetThermalControllerCount() ? ADL_OK
                                                                                       : ADL_ERR_INVALID_PARAM;
+}
+
+template <class TRecord, class TAnswer>
+int CATIADLEmulator::AnswerGpu(int nAdapterIndex, TRecord* pRecord, TAnswer answer)
+{
+    CATIADLEmulatorGPU* pGpu = nullptr;
+    const int nStatus = FindGpu(nAdapterIndex, pGpu);
+    if (nStatus != ADL_OK)
+        return nStatus;
+    if (!pRecord)
+        return ADL_ERR_INVALID_PARAM;
+    answer(*pGpu, *pRecord);
+    return ADL_OK;
+}
+
+template <class TRecord, class TAnswer>
+int CATIADLEmulator::AnswerController(int nAdapterIndex, int nController, TRecord* pRecord, TAnswer answer)
+{
+    CATIADLEmulatorGPU* pGpu = nullptr;
+    const int nStatus = FindController(nAdapterIndex, nController, pGpu);
+    if (nStatus != ADL_OK)
+        return nStatus;
+    if (!pRecord)
+        return ADL_ERR_INVALID_PARAM;
+    answer(*pGpu, (DWORD)nController, *pRecord);
+    return ADL_OK;
 }
 
 int CATIADLEmulator::AnswerAdapterValue(int nAdapterIndex, int* pValue, DWORD (CATIADLEmulatorAdapter::*pfnGet)() const,
@@ -168,61 +193,55 @@ int CATIADLEmulator::ADL_Adapter_ID_Get(int iAdapterIndex, int* lpAdapterID)
 
 int CATIADLEmulator::ADL_Overdrive5_CurrentActivity_Get(int iAdapterIndex, ADLPMActivity* lpActivity)
 {
-    CATIADLEmulatorGPU* pGpu = nullptr;
-    const int nStatus = FindGpu(iAdapterIndex, lpActivity, pGpu);
-    if (nStatus != ADL_OK)
-        return nStatus;
-    // A level without values (none read, or beyond the levels) reports 0 clocks and VDDC.
-    const DWORD dwLevel = pGpu->GetCurrentPerformanceLevel();
-    lpActivity->iEngineClock = (int)pGpu->GetPerfLevelEngineClock(dwLevel);
-    lpActivity->iMemoryClock = (int)pGpu->GetPerfLevelMemoryClock(dwLevel);
-    lpActivity->iVddc = (int)pGpu->GetPerfLevelVddc(dwLevel);
-    lpActivity->iActivityPercent = (int)pGpu->GetActivityPercent();
-    lpActivity->iCurrentPerformanceLevel = (int)dwLevel;
-    lpActivity->iCurrentBusSpeed = 0;
-    lpActivity->iCurrentBusLanes = 0;
-    lpActivity->iMaximumBusLanes = 0;
-    lpActivity->iReserved = 0;
-    return ADL_OK;
+    return AnswerGpu(iAdapterIndex, lpActivity, [](CATIADLEmulatorGPU& gpu, ADLPMActivity& activity) {
+        // A level without values (none read, or beyond the levels) reports 0 clocks and VDDC.
+        const DWORD dwLevel = gpu.GetCurrentPerformanceLevel();
+        activity.iEngineClock = (int)gpu.GetPerfLevelEngineClock(dwLevel);
+        activity.iMemoryClock = (int)gpu.GetPerfLevelMemoryClock(dwLevel);
+        activity.iVddc = (int)gpu.GetPerfLevelVddc(dwLevel);
+        activity.iActivityPercent = (int)gpu.GetActivityPercent();
+        activity.iCurrentPerformanceLevel = (int)dwLevel;
+        activity.iCurrentBusSpeed = 0;
+        activity.iCurrentBusLanes = 0;
+        activity.iMaximumBusLanes = 0;
+        activity.iReserved = 0;
+    });
 }
 
 int CATIADLEmulator::ADL_Overdrive5_ODParameters_Get(int iAdapterIndex, ADLODParameters* lpOdParameters)
 {
-    CATIADLEmulatorGPU* pGpu = nullptr;
-    const int nStatus = FindGpu(iAdapterIndex, lpOdParameters, pGpu);
-    if (nStatus != ADL_OK)
-        return nStatus;
-    lpOdParameters->iNumberOfPerformanceLevels = (int)pGpu->GetPerfLevelCount();
-    lpOdParameters->iActivityReportingSupported = (int)pGpu->GetActivityReportingSupported();
-    lpOdParameters->iReserved = 0;
-    lpOdParameters->sEngineClock.iMin = (int)pGpu->GetEngineClockMin();
-    lpOdParameters->sEngineClock.iMax = (int)pGpu->GetEngineClockMax();
-    lpOdParameters->sEngineClock.iStep = (int)pGpu->GetEngineClockStep();
-    lpOdParameters->sMemoryClock.iMin = (int)pGpu->GetMemoryClockMin();
-    lpOdParameters->sMemoryClock.iMax = (int)pGpu->GetMemoryClockMax();
-    lpOdParameters->sMemoryClock.iStep = (int)pGpu->GetMemoryClockStep();
-    lpOdParameters->sVddc.iMin = (int)pGpu->GetVddcMin();
-    lpOdParameters->sVddc.iMax = (int)pGpu->GetVddcMax();
-    lpOdParameters->sVddc.iStep = (int)pGpu->GetVddcStep();
-    return ADL_OK;
+    return AnswerGpu(iAdapterIndex, lpOdParameters, [](CATIADLEmulatorGPU& gpu, ADLODParameters& params) {
+        params.iNumberOfPerformanceLevels = (int)gpu.GetPerfLevelCount();
+        params.iActivityReportingSupported = (int)gpu.GetActivityReportingSupported();
+        params.iReserved = 0;
+        params.sEngineClock.iMin = (int)gpu.GetEngineClockMin();
+        params.sEngineClock.iMax = (int)gpu.GetEngineClockMax();
+        params.sEngineClock.iStep = (int)gpu.GetEngineClockStep();
+        params.sMemoryClock.iMin = (int)gpu.GetMemoryClockMin();
+        params.sMemoryClock.iMax = (int)gpu.GetMemoryClockMax();
+        params.sMemoryClock.iStep = (int)gpu.GetMemoryClockStep();
+        params.sVddc.iMin = (int)gpu.GetVddcMin();
+        params.sVddc.iMax = (int)gpu.GetVddcMax();
+        params.sVddc.iStep = (int)gpu.GetVddcStep();
+    });
 }
 
 namespace
 {
 // Levels a caller's ADLODPerformanceLevels record has room for, from its size word.
-DWORD RecordLevelCapacity(const ADLODPerformanceLevels* pLevels)
+DWORD RecordLevelCapacity(const ADLODPerformanceLevels& levels)
 {
     const int nHeader = (int)offsetof(ADLODPerformanceLevels, aLevels);
-    if (pLevels->iSize < nHeader)
+    if (levels.iSize < nHeader)
         return 0;
-    return (DWORD)((pLevels->iSize - nHeader) / (int)sizeof(ADLODPerformanceLevel));
+    return (DWORD)((levels.iSize - nHeader) / (int)sizeof(ADLODPerformanceLevel));
 }
 
 // The GPU's levels that the caller's record holds.
-DWORD RecordLevelCount(CATIADLEmulatorGPU* pGpu, const ADLODPerformanceLevels* pLevels)
+DWORD RecordLevelCount(const CATIADLEmulatorGPU& gpu, const ADLODPerformanceLevels& levels)
 {
-    const DWORD dwCount = pGpu->GetPerfLevelCount();
-    const DWORD dwCapacity = RecordLevelCapacity(pLevels);
+    const DWORD dwCount = gpu.GetPerfLevelCount();
+    const DWORD dwCapacity = RecordLevelCapacity(levels);
     return dwCount > dwCapacity ? dwCapacity : dwCount;
 }
 }  // namespace
@@ -230,120 +249,105 @@ DWORD RecordLevelCount(CATIADLEmulatorGPU* pGpu, const ADLODPerformanceLevels* p
 int CATIADLEmulator::ADL_Overdrive5_ODPerformanceLevels_Get(int iAdapterIndex, int iDefault,
                                                             ADLODPerformanceLevels* lpOdPerformanceLevels)
 {
-    CATIADLEmulatorGPU* pGpu = nullptr;
-    const int nStatus = FindGpu(iAdapterIndex, lpOdPerformanceLevels, pGpu);
-    if (nStatus != ADL_OK)
-        return nStatus;
-    // Only the levels the caller's record holds are written.
-    const DWORD dwCount = RecordLevelCount(pGpu, lpOdPerformanceLevels);
-    for (DWORD l = 0; l < dwCount; l++)
-    {
-        ADLODPerformanceLevel& level = lpOdPerformanceLevels->aLevels[l];
-        level.iEngineClock = (int)(iDefault ? pGpu->GetPerfLevelEngineClockDef(l) : pGpu->GetPerfLevelEngineClock(l));
-        level.iMemoryClock = (int)(iDefault ? pGpu->GetPerfLevelMemoryClockDef(l) : pGpu->GetPerfLevelMemoryClock(l));
-        level.iVddc = (int)(iDefault ? pGpu->GetPerfLevelVddcDef(l) : pGpu->GetPerfLevelVddc(l));
-    }
-    return ADL_OK;
+    return AnswerGpu(iAdapterIndex, lpOdPerformanceLevels,
+                     [iDefault](CATIADLEmulatorGPU& gpu, ADLODPerformanceLevels& levels) {
+                         // Only the levels the caller's record holds are written.
+                         const DWORD dwCount = RecordLevelCount(gpu, levels);
+                         for (DWORD l = 0; l < dwCount; l++)
+                         {
+                             ADLODPerformanceLevel& level = levels.aLevels[l];
+                             level.iEngineClock = (int)(iDefault ? gpu.GetPerfLevelEngineClockDef(l)
+                                                                 : gpu.GetPerfLevelEngineClock(l));
+                             level.iMemoryClock = (int)(iDefault ? gpu.GetPerfLevelMemoryClockDef(l)
+                                                                 : gpu.GetPerfLevelMemoryClock(l));
+                             level.iVddc = (int)(iDefault ? gpu.GetPerfLevelVddcDef(l) : gpu.GetPerfLevelVddc(l));
+                         }
+                     });
 }
 
 int CATIADLEmulator::ADL_Overdrive5_ODPerformanceLevels_Set(int iAdapterIndex,
                                                             ADLODPerformanceLevels* lpOdPerformanceLevels)
 {
-    CATIADLEmulatorGPU* pGpu = nullptr;
-    const int nStatus = FindGpu(iAdapterIndex, lpOdPerformanceLevels, pGpu);
-    if (nStatus != ADL_OK)
-        return nStatus;
-    // Only the levels the caller's record holds are read.
-    const DWORD dwCount = RecordLevelCount(pGpu, lpOdPerformanceLevels);
-    for (DWORD l = 0; l < dwCount; l++)
-    {
-        const ADLODPerformanceLevel& level = lpOdPerformanceLevels->aLevels[l];
-        pGpu->SetPerfLevelEngineClock(l, (DWORD)level.iEngineClock);
-        pGpu->SetPerfLevelMemoryClock(l, (DWORD)level.iMemoryClock);
-        pGpu->SetPerfLevelVddc(l, (DWORD)level.iVddc);
-    }
-    return ADL_OK;
+    return AnswerGpu(iAdapterIndex, lpOdPerformanceLevels, [](CATIADLEmulatorGPU& gpu, ADLODPerformanceLevels& levels) {
+        // Only the levels the caller's record holds are read.
+        const DWORD dwCount = RecordLevelCount(gpu, levels);
+        for (DWORD l = 0; l < dwCount; l++)
+        {
+            const ADLODPerformanceLevel& level = levels.aLevels[l];
+            gpu.SetPerfLevelEngineClock(l, (DWORD)level.iEngineClock);
+            gpu.SetPerfLevelMemoryClock(l, (DWORD)level.iMemoryClock);
+            gpu.SetPerfLevelVddc(l, (DWORD)level.iVddc);
+        }
+    });
 }
 
 int CATIADLEmulator::ADL_Overdrive5_ThermalDevices_Enum(int iAdapterIndex, int iThermalControllerIndex,
                                                         ADLThermalControllerInfo* lpThermalControllerInfo)
 {
-    CATIADLEmulatorGPU* pGpu = nullptr;
-    const int nStatus = FindController(iAdapterIndex, iThermalControllerIndex, lpThermalControllerInfo, pGpu);
-    if (nStatus != ADL_OK)
-        return nStatus;
-    const DWORD t = (DWORD)iThermalControllerIndex;
-    lpThermalControllerInfo->iThermalDomain = (int)pGpu->GetThermalControllerDomain(t);
-    lpThermalControllerInfo->iDomainIndex = (int)pGpu->GetThermalControllerDomainIndex(t);
-    lpThermalControllerInfo->iFlags = (int)pGpu->GetThermalControllerFlags(t);
-    return ADL_OK;
+    return AnswerController(iAdapterIndex, iThermalControllerIndex, lpThermalControllerInfo,
+                            [](CATIADLEmulatorGPU& gpu, DWORD t, ADLThermalControllerInfo& info) {
+                                info.iThermalDomain = (int)gpu.GetThermalControllerDomain(t);
+                                info.iDomainIndex = (int)gpu.GetThermalControllerDomainIndex(t);
+                                info.iFlags = (int)gpu.GetThermalControllerFlags(t);
+                            });
 }
 
 int CATIADLEmulator::ADL_Overdrive5_Temperature_Get(int iAdapterIndex, int iThermalControllerIndex,
                                                     ADLTemperature* lpTemperature)
 {
-    CATIADLEmulatorGPU* pGpu = nullptr;
-    const int nStatus = FindController(iAdapterIndex, iThermalControllerIndex, lpTemperature, pGpu);
-    if (nStatus != ADL_OK)
-        return nStatus;
-    lpTemperature->iTemperature = (int)pGpu->GetThermalControllerTemperature((DWORD)iThermalControllerIndex);
-    return ADL_OK;
+    return AnswerController(iAdapterIndex, iThermalControllerIndex, lpTemperature,
+                            [](CATIADLEmulatorGPU& gpu, DWORD t, ADLTemperature& temperature) {
+                                temperature.iTemperature = (int)gpu.GetThermalControllerTemperature(t);
+                            });
 }
 
 int CATIADLEmulator::ADL_Overdrive5_FanSpeedInfo_Get(int iAdapterIndex, int iThermalControllerIndex,
                                                      ADLFanSpeedInfo* lpFanSpeedInfo)
 {
-    CATIADLEmulatorGPU* pGpu = nullptr;
-    const int nStatus = FindController(iAdapterIndex, iThermalControllerIndex, lpFanSpeedInfo, pGpu);
-    if (nStatus != ADL_OK)
-        return nStatus;
-    const DWORD t = (DWORD)iThermalControllerIndex;
-    lpFanSpeedInfo->iFlags = (int)pGpu->GetThermalControllerFanSpeedFlags(t);
-    lpFanSpeedInfo->iMinPercent = (int)pGpu->GetThermalControllerFanSpeedMinPercent(t);
-    lpFanSpeedInfo->iMaxPercent = (int)pGpu->GetThermalControllerFanSpeedMaxPercent(t);
-    lpFanSpeedInfo->iMinRPM = (int)pGpu->GetThermalControllerFanSpeedMinRPM(t);
-    lpFanSpeedInfo->iMaxRPM = (int)pGpu->GetThermalControllerFanSpeedMaxRPM(t);
-    return ADL_OK;
+    return AnswerController(iAdapterIndex, iThermalControllerIndex, lpFanSpeedInfo,
+                            [](CATIADLEmulatorGPU& gpu, DWORD t, ADLFanSpeedInfo& info) {
+                                info.iFlags = (int)gpu.GetThermalControllerFanSpeedFlags(t);
+                                info.iMinPercent = (int)gpu.GetThermalControllerFanSpeedMinPercent(t);
+                                info.iMaxPercent = (int)gpu.GetThermalControllerFanSpeedMaxPercent(t);
+                                info.iMinRPM = (int)gpu.GetThermalControllerFanSpeedMinRPM(t);
+                                info.iMaxRPM = (int)gpu.GetThermalControllerFanSpeedMaxRPM(t);
+                            });
 }
 
 int CATIADLEmulator::ADL_Overdrive5_FanSpeed_Get(int iAdapterIndex, int iThermalControllerIndex,
                                                  ADLFanSpeedValue* lpFanSpeedValue)
 {
-    CATIADLEmulatorGPU* pGpu = nullptr;
-    const int nStatus = FindController(iAdapterIndex, iThermalControllerIndex, lpFanSpeedValue, pGpu);
-    if (nStatus != ADL_OK)
-        return nStatus;
-    const DWORD t = (DWORD)iThermalControllerIndex;
-    lpFanSpeedValue->iSpeedType = (int)pGpu->GetThermalControllerFanSpeedValueType(t);
-    if (lpFanSpeedValue->iSpeedType == ADL_DL_FANCTRL_SPEED_TYPE_PERCENT)
-        lpFanSpeedValue->iFanSpeed = (int)pGpu->GetThermalControllerFanSpeedValuePercent(t);
-    else if (lpFanSpeedValue->iSpeedType == ADL_DL_FANCTRL_SPEED_TYPE_RPM)
-        lpFanSpeedValue->iFanSpeed = (int)pGpu->GetThermalControllerFanSpeedValueRPM(t);
-    lpFanSpeedValue->iFlags = (int)pGpu->GetThermalControllerFanSpeedValueFlags(t);
-    return ADL_OK;
+    return AnswerController(iAdapterIndex, iThermalControllerIndex, lpFanSpeedValue,
+                            [](CATIADLEmulatorGPU& gpu, DWORD t, ADLFanSpeedValue& value) {
+                                // The stored type replaces the requested one and picks the speed.
+                                value.iSpeedType = (int)gpu.GetThermalControllerFanSpeedValueType(t);
+                                if (value.iSpeedType == ADL_DL_FANCTRL_SPEED_TYPE_PERCENT)
+                                    value.iFanSpeed = (int)gpu.GetThermalControllerFanSpeedValuePercent(t);
+                                else if (value.iSpeedType == ADL_DL_FANCTRL_SPEED_TYPE_RPM)
+                                    value.iFanSpeed = (int)gpu.GetThermalControllerFanSpeedValueRPM(t);
+                                value.iFlags = (int)gpu.GetThermalControllerFanSpeedValueFlags(t);
+                            });
 }
 
 int CATIADLEmulator::ADL_Overdrive5_FanSpeed_Set(int iAdapterIndex, int iThermalControllerIndex,
                                                  ADLFanSpeedValue* lpFanSpeedValue)
 {
-    CATIADLEmulatorGPU* pGpu = nullptr;
-    const int nStatus = FindController(iAdapterIndex, iThermalControllerIndex, lpFanSpeedValue, pGpu);
-    if (nStatus != ADL_OK)
-        return nStatus;
-    const DWORD t = (DWORD)iThermalControllerIndex;
-    if (lpFanSpeedValue->iSpeedType == ADL_DL_FANCTRL_SPEED_TYPE_PERCENT)
-        pGpu->SetThermalControllerFanSpeedValuePercent(t, (DWORD)lpFanSpeedValue->iFanSpeed);
-    else if (lpFanSpeedValue->iSpeedType == ADL_DL_FANCTRL_SPEED_TYPE_RPM)
-        pGpu->SetThermalControllerFanSpeedValueRPM(t, (DWORD)lpFanSpeedValue->iFanSpeed);
-    pGpu->SetThermalControllerFanSpeedValueFlags(
-        t, pGpu->GetThermalControllerFanSpeedValueFlags(t) | ADL_DL_FANCTRL_FLAG_USER_DEFINED_SPEED);
-    return ADL_OK;
+    return AnswerController(iAdapterIndex, iThermalControllerIndex, lpFanSpeedValue,
+                            [](CATIADLEmulatorGPU& gpu, DWORD t, const ADLFanSpeedValue& value) {
+                                if (value.iSpeedType == ADL_DL_FANCTRL_SPEED_TYPE_PERCENT)
+                                    gpu.SetThermalControllerFanSpeedValuePercent(t, (DWORD)value.iFanSpeed);
+                                else if (value.iSpeedType == ADL_DL_FANCTRL_SPEED_TYPE_RPM)
+                                    gpu.SetThermalControllerFanSpeedValueRPM(t, (DWORD)value.iFanSpeed);
+                                gpu.SetThermalControllerFanSpeedValueFlags(
+                                    t, gpu.GetThermalControllerFanSpeedValueFlags(t) |
+                                           ADL_DL_FANCTRL_FLAG_USER_DEFINED_SPEED);
+                            });
 }
 
 int CATIADLEmulator::ADL_Overdrive5_FanSpeedToDefault_Set(int iAdapterIndex, int iThermalControllerIndex)
 {
     CATIADLEmulatorGPU* pGpu = nullptr;
-    const int nStatus = FindController(iAdapterIndex, iThermalControllerIndex, this, pGpu);  // no record
+    const int nStatus = FindController(iAdapterIndex, iThermalControllerIndex, pGpu);
     if (nStatus != ADL_OK)
         return nStatus;
     const DWORD t = (DWORD)iThermalControllerIndex;

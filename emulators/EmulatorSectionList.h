@@ -72,12 +72,17 @@ TDevice* FindI2CDeviceObject(CList<TDevice*, TDevice*>& list, DWORD dwBus, DWORD
 // bus and address is read into pData[0], or written from it. 0 without data or without a
 // device there.
 template <class TDevice>
+TDevice* FindI2CTransferDevice(CList<TDevice*, TDevice*>& list, BYTE bus, BYTE address, const BYTE* pData,
+                               DWORD dwLength)
+{
+    return pData && dwLength ? FindI2CDeviceObject(list, bus, address) : nullptr;
+}
+
+template <class TDevice>
 int ReadI2CDeviceByte(CList<TDevice*, TDevice*>& list, BYTE bus, BYTE address, BYTE reg, BYTE* pData,
                       DWORD dwLength)
 {
-    if (!pData || !dwLength)
-        return 0;
-    TDevice* pDevice = FindI2CDeviceObject(list, bus, address);
+    TDevice* pDevice = FindI2CTransferDevice(list, bus, address, pData, dwLength);
     if (!pDevice)
         return 0;
     pData[0] = pDevice->GetData(reg);
@@ -88,9 +93,7 @@ template <class TDevice>
 int WriteI2CDeviceByte(CList<TDevice*, TDevice*>& list, BYTE bus, BYTE address, BYTE reg, const BYTE* pData,
                        DWORD dwLength)
 {
-    if (!pData || !dwLength)
-        return 0;
-    TDevice* pDevice = FindI2CDeviceObject(list, bus, address);
+    TDevice* pDevice = FindI2CTransferDevice(list, bus, address, pData, dwLength);
     if (!pDevice)
         return 0;
     pDevice->SetData(reg, pData[0]);

@@ -60,9 +60,15 @@ public:
 
 protected:
     // ADL_OK with the GPU of an adapter index (and a thermal controller index below the
-    // count) and a record pointer that is not NULL; else the call's failure status.
-    int FindGpu(int nAdapterIndex, const void* pRecord, CATIADLEmulatorGPU*& pGpu);
-    int FindController(int nAdapterIndex, int nController, const void* pRecord, CATIADLEmulatorGPU*& pGpu);
+    // count); else the call's failure status.
+    int FindGpu(int nAdapterIndex, CATIADLEmulatorGPU*& pGpu);
+    int FindController(int nAdapterIndex, int nController, CATIADLEmulatorGPU*& pGpu);
+    // The same with a caller's record that must not be NULL; on ADL_OK the answer runs with
+    // the GPU (and the controller index) and the record.
+    template <class TRecord, class TAnswer>
+    int AnswerGpu(int nAdapterIndex, TRecord* pRecord, TAnswer answer);
+    template <class TRecord, class TAnswer>
+    int AnswerController(int nAdapterIndex, int nController, TRecord* pRecord, TAnswer answer);
     // Answers an adapter's stored value (as 0 or 1 for a flag).
     int AnswerAdapterValue(int nAdapterIndex, int* pValue, DWORD (CATIADLEmulatorAdapter::*pfnGet)() const,
                            bool bFlag);

@@ -189,6 +189,9 @@ private:
     double GetCounterRate(ctl_oc_telemetry_item_t ctl_power_telemetry_t::*pItem);
     // Whether the item is supported in the present (not refreshed) sample.
     int IsItemSupported(ctl_oc_telemetry_item_t ctl_power_telemetry_t::*pItem);
+    // Usage in percent from an activity counter item; 0xFFFFFFFF when the present sample
+    // does not support it.
+    DWORD GetActivityUsage(ctl_oc_telemetry_item_t ctl_power_telemetry_t::*pItem);
     // A fresh sample's item value; 0 without a sample.
     double GetFreshValue(ctl_oc_telemetry_item_t ctl_power_telemetry_t::*pItem);
 };

@@ -1,7 +1,7 @@
-// CHALVRMImplementationChip: what the I2C regulator chip drivers of the PMBus, loop-
-// command and offset families share on top of CHALVRMImplementation: the restore
-// defaults (a stored script is all there is to it: restoring writes nothing to the chip)
-// and the detection frame.
+// CHALVRMImplementationChip: what the I2C regulator chip drivers of the VID-register,
+// PMBus, loop-command and offset families share on top of CHALVRMImplementation: the
+// restore defaults (a stored script is all there is to it: restoring writes nothing to
+// the chip) and the detection frame.
 #pragma once
 
 #include <windows.h>

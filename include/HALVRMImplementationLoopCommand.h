@@ -53,6 +53,13 @@ protected:
     // The voltage command at bAddress on the detected bus: the code's bit 8 goes into
     // the selector. Nothing without an owner.
     void WriteVoltageCommand(BYTE bAddress, BYTE bSelector, DWORD dwCode);
+    // The absolute voltage of the drivers with two modes, in mode 0 only (otherwise
+    // nothing): the request is remembered and, with bSend, sent to bAddress - 0 as the
+    // reset command (0x20, 0x00), any other request as the voltage command (selector
+    // 0x30, codes up to dwMaxCode).
+    void RequestVoltage(BYTE bAddress, int bSend, DWORD dwVoltage, DWORD dwMaxCode);
+    // Mode 0: the last requested voltage (nothing is read); in any other mode 0.
+    DWORD GetRequestedVoltage();
     // Live output from the LINEAR11 word of register 0x8B, kept within 0.5 V to 2.0 V.
     DWORD ReadLinearTelemetry();
     // The target programmed through the voltage command, from registers 0x6A (a) and

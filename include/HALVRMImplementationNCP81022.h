@@ -21,11 +21,15 @@ public:
     // NCP81022 VID table.
     float MapVID(BYTE bVID);
 
+    // No automatic mode: 0.
+    int IsAutoVoltageControlSupported() override;
     LONG GetVoltageBoost() override;
     // Steps of 5 mV to the nearest with halves away from zero, -128 to 127.
     void SetVoltageBoost(LONG nVoltageBoost) override;
     DWORD GetCurrentVoltage() override;
     CString GetName() override;
+    // The chip keeps no defaults to record: nothing.
+    void CaptureRestoreDefaultsScript() override;
 
 protected:
     static int Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);

@@ -54,6 +54,15 @@ protected:
     // nothing is written when the read fails. 1 when the read succeeded.
     int UpdateWord(BYTE bRegister, WORD wSet, WORD wClear);
 
+    // Last-good readings. A VOUT code word of bRegister: code x fVoltsPerCode (0 is 0 V)
+    // becomes the programmed voltage.
+    void ReadVoltageCode(BYTE bRegister, float fVoltsPerCode);
+    // An offset word of bRegister whose low byte counts signed steps of fVoltsPerStep
+    // becomes the programmed offset (kept in m_fLastVoltage).
+    void ReadOffsetCode(BYTE bRegister, float fVoltsPerStep);
+    // A live output reading in volts; readings below 0.5 V are dropped as implausible.
+    void StoreOutputVoltage(float fVolts);
+
     // The family's detection: any address the filter allows, the register count 2, and
     // a chip found by the scan takes GetDefaultVoltage () (0) as its override.
     int DetectPMBusChip(PFN_VRM_IDENTIFY pfnIdentify);

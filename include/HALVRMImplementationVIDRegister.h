@@ -6,7 +6,7 @@
 // - absolute voltage control only: no offsets (GetVoltageBoost and its default are 0,
 //   SetVoltageBoost does nothing), live voltage reporting unless a chip says otherwise;
 // - restoring the defaults is supported when a restore-defaults script is stored, and
-//   writes nothing to the chip;
+//   writes nothing to the chip (CHALVRMImplementationChip);
 // - the register in use: the chip's default VID register, unless the script lists a
 //   register of the chip's bank (the last one listed wins); the whole bank is written
 //   instead when the host asks for a constant voltage (CHAL::ForceConstantVoltage);
@@ -19,10 +19,10 @@
 #include <windows.h>
 
 #include "GpuHalApi.h"
-#include "HALVRMImplementation.h"
+#include "HALVRMImplementationChip.h"
 #include "VIDTables.h"
 
-class GPUHAL_API CHALVRMImplementationVIDRegister : public CHALVRMImplementation
+class GPUHAL_API CHALVRMImplementationVIDRegister : public CHALVRMImplementationChip
 {
 public:
     CHALVRMImplementationVIDRegister();
@@ -37,10 +37,6 @@ public:
     void SetVoltageBoost(LONG nVoltageBoost) override;
     // 1: GetCurrentVoltage reports the live output.
     int IsVoltageReportingSupported() override;
-    // Nonzero when a restore-defaults script is stored.
-    int IsRestoreDefaultsSupported() override;
-    // Hands the chip's bus and address to ExecuteRestoreDefaultsScript (no transfer).
-    void RestoreDefaults() override;
 
 protected:
     // Nonzero when the host asks for a constant voltage (the whole bank is written).
@@ -53,11 +49,11 @@ protected:
     void WriteBank(BYTE bFirst, BYTE bLast, BYTE bValue);
 
     // Default value of a register: the valid register cache, else the first script pair
-    // naming it; 0 = no default known.
-    int GetDefaultRegisterValue(BYTE bRegister, BYTE& bValue);
+    // naming it; 0 = no default known (dwValue untouched).
+    int GetDefaultRegisterValue(BYTE bRegister, DWORD& dwValue);
     // The same as the DVID chips take it: the valid register cache, else the value of the
     // first script pair naming the register when it is not 0, else a read of the chip.
-    int GetDefaultRegisterValueOrRead(BYTE bRegister, BYTE& bValue);
+    int GetDefaultRegisterValueOrRead(BYTE bRegister, DWORD& dwValue);
 
     // The default voltage of the family: the host's override when set, else
     // dwDefaultMilli when a default value was found, else GetVoltage ().
@@ -76,9 +72,9 @@ protected:
 
     // The detection scan over pAddresses with the identification "register bRegister
     // reads bValue" (a 1-byte read); bSequence takes "Global\Access_I2C_Sequence" around
-    // each candidate's read. 1 = detected.
+    // each candidate's read; bClearOverride as for DetectChip. 1 = detected.
     int DetectByIdentity(const BYTE* pAddresses, DWORD dwAddressCount, BYTE bRegister, BYTE bValue,
-                         int nCacheCount, int bSequence = 0);
+                         int nCacheCount, int bSequence = 0, int bClearOverride = 0);
     // Reads one register of a candidate chip during detection.
     int ReadCandidate(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE& bValue);
 

@@ -57,6 +57,8 @@ private:
     CIGCLWrapper(const CIGCLWrapper&) = delete;
     CIGCLWrapper& operator=(const CIGCLWrapper&) = delete;
 
+    // Zeroes everything but the API handle.
+    void Clear();
     int ReadDeviceProperties(ctl_device_adapter_handle_t hDevice, ctl_device_adapter_properties_t* pProperties,
                              LUID* pLuid);
     void LocateGpu(DWORD dwGpu, CD3DKMTWrapper* pD3DKMTWrapper);

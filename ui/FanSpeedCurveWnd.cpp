@@ -181,8 +181,6 @@ void CFanSpeedCurveWnd::RemoveButtons()
         m_dwButtonIDs[i] = 0;
         ::SetRectEmpty(&m_rcButtons[i]);
     }
-    if (m_nFocusButton >= 0)
-        m_nFocusButton = -1;
     Precalc();
 }
 
@@ -614,13 +612,13 @@ void CFanSpeedCurveWnd::OnLButtonDown(UINT nFlags, CPoint point)
         int fanSpeed = 0;
         if (HitTestOnCurve(point.x, point.y, temperature, fanSpeed))
         {
-            // NULL when the curve is at its node cap: nothing changes then.
+            // NULL when the curve is at its node cap: no node is selected then, and
+            // the host still hears of the click.
             m_pSelectedNode = ShownCurve().AddNode((float)temperature, (float)fanSpeed);
             if (m_pSelectedNode)
                 SetCapture(point.x, point.y);
             Redraw();
-            if (m_pSelectedNode)
-                OnEditCurve();
+            OnEditCurve();
         }
     }
     CWnd::OnLButtonDown(nFlags, point);

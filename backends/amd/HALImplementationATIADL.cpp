@@ -11,6 +11,7 @@
 #include "DisplayDeviceManager.h"
 #include "HALVRMImplementationGeneric.h"
 #include "LowLevelHwInterface.h"
+#include "core/PCIHardwareString.h"
 
 CHALImplementationATIADL::CHALImplementationATIADL()
     : m_pWrapper(NULL),
@@ -247,14 +248,12 @@ CString CHALImplementationATIADL::GetHardwareString(int bLocation)
         if (!m_pWrapper->GetPCIIdentifiers(&dwId, &dwSubsystem, &dwRevision))
             return strBase;
     }
-    CString strResult;
-    strResult.Format("VEN_%04X&DEV_%04X&SUBSYS_%08X&REV_%02X", (unsigned)(dwId & 0xFFFF), (unsigned)(dwId >> 16),
-                     (unsigned)dwSubsystem, (unsigned)dwRevision);
+    CString strResult = FormatPCIHardwareIDs(dwId & 0xFFFF, dwId >> 16, dwSubsystem, dwRevision);
     if (bLocation)
     {
         BYTE bBus = 0, bDevice = 0, bFunction = 0;
         m_pWrapper->GetGpuLocation(m_dwGpu, &bBus, &bDevice, &bFunction);
-        strResult.AppendFormat("&BUS_%d&DEV_%d&FN_%d", (int)bBus, (int)bDevice, (int)bFunction);
+        AppendPCIBusLocation(strResult, bBus, bDevice, bFunction);
     }
     return strResult;
 }

@@ -116,18 +116,22 @@ double CHALImplementationIGCL::GetCounterRate(ctl_oc_telemetry_item_t ctl_power_
 // ---------------------------------------------------------------------------------------
 // Usage and power
 
+DWORD CHALImplementationIGCL::GetActivityUsage(ctl_oc_telemetry_item_t ctl_power_telemetry_t::*pItem)
+{
+    if (!IsItemSupported(pItem))
+        return 0xFFFFFFFF;
+    // Seconds busy per second, as percent.
+    return ToDword(GetCounterRate(pItem) * 100.0);
+}
+
 DWORD CHALImplementationIGCL::GetGpuUsage()
 {
-    if (!IsItemSupported(&ctl_power_telemetry_t::globalActivityCounter))
-        return 0xFFFFFFFF;
-    return ToDword(GetCounterRate(&ctl_power_telemetry_t::globalActivityCounter) * 100.0);
+    return GetActivityUsage(&ctl_power_telemetry_t::globalActivityCounter);
 }
 
 DWORD CHALImplementationIGCL::GetVidUsage()
 {
-    if (!IsItemSupported(&ctl_power_telemetry_t::mediaActivityCounter))
-        return 0xFFFFFFFF;
-    return ToDword(GetCounterRate(&ctl_power_telemetry_t::mediaActivityCounter) * 100.0);
+    return GetActivityUsage(&ctl_power_telemetry_t::mediaActivityCounter);
 }
 
 int CHALImplementationIGCL::IsGpuUsageReportingSupported()

@@ -15,8 +15,17 @@ const uint32_t kIntelVendorID = 0x8086;
 }  // namespace
 
 CIGCLWrapper::CIGCLWrapper()
-    : m_bInitialized(0), m_dwVersion(0), m_dwGpuCount(0), m_hAPIHandle(NULL), m_dwTimestamp(0)
+    : m_hAPIHandle(NULL)
 {
+    Clear();
+}
+
+void CIGCLWrapper::Clear()
+{
+    m_bInitialized = 0;
+    m_dwVersion = 0;
+    m_dwGpuCount = 0;
+    m_dwTimestamp = 0;
     memset(m_hDevices, 0, sizeof(m_hDevices));
     memset(m_dwBus, 0, sizeof(m_dwBus));
     memset(m_dwDevice, 0, sizeof(m_dwDevice));
@@ -32,10 +41,10 @@ CIGCLWrapper::~CIGCLWrapper()
 
 int CIGCLWrapper::Init(CD3DKMTWrapper* pD3DKMTWrapper)
 {
-    // A second Init starts from scratch rather than leaking the first handle.
+    // A second Init starts from scratch: the first handle is closed, and no location or
+    // sample of the earlier enumeration stays with a GPU position.
     Uninit();
-    m_bInitialized = 0;
-    m_dwGpuCount = 0;
+    Clear();
 
     ctl_init_args_t args;
     memset(&args, 0, sizeof(args));

@@ -9,6 +9,7 @@
 #include "NVAPIEmulator.h"
 #include "NVAPIGpuSelection.h"
 #include "NVAPIWrapper.h"
+#include "core/PCIHardwareString.h"
 
 CHALImplementationNVAPI::CHALImplementationNVAPI()
     : m_bGenericMemoryUsageWorks(1),
@@ -280,14 +281,12 @@ CString CHALImplementationNVAPI::GetHardwareString(int bLocation)
         if (!m_pWrapper->GetPCIIdentifiers(&dwDevice, &dwSubsystem, &dwRevision, NULL))
             return strBase;
     }
-    CString strResult;
-    strResult.Format("VEN_%04X&DEV_%04X&SUBSYS_%08X&REV_%02X", (unsigned)(dwDevice & 0xFFFF),
-                     (unsigned)(dwDevice >> 16), (unsigned)dwSubsystem, (unsigned)dwRevision);
+    CString strResult = FormatPCIHardwareIDs(dwDevice & 0xFFFF, dwDevice >> 16, dwSubsystem, dwRevision);
     if (bLocation)
     {
         BYTE bBus = 0, bDev = 0, bFunction = 0;
         m_pWrapper->GetGpuLocation(m_dwGpu, &bBus, &bDev, &bFunction);
-        strResult.AppendFormat("&BUS_%d&DEV_%d&FN_%d", (int)bBus, (int)bDev, (int)bFunction);
+        AppendPCIBusLocation(strResult, bBus, bDev, bFunction);
     }
     return strResult;
 }

@@ -62,11 +62,7 @@ BYTE CHALVRMImplementationCHL8214::GetReadoutRegister()
 
 int CHALVRMImplementationCHL8214::GetDefaultDVIDRegister(DWORD& dwValue)
 {
-    BYTE bValue = 0;
-    if (!GetDefaultRegisterValueOrRead((BYTE)GetDVIDRegister(), bValue))
-        return 0;
-    dwValue = bValue;
-    return 1;
+    return GetDefaultRegisterValueOrRead((BYTE)GetDVIDRegister(), dwValue);
 }
 
 DWORD CHALVRMImplementationCHL8214::GetVoltage()

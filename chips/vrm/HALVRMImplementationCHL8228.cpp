@@ -2,6 +2,8 @@
 
 #include <float.h>
 
+#include "RegulatorProtocol.h"
+
 #define CHL8228_REG_ID 0x8C
 #define CHL8228_REG_DVID_FIRST 0xC6
 #define CHL8228_REG_DVID_DEFAULT 0xC9
@@ -66,11 +68,7 @@ int CHALVRMImplementationCHL8228::IsLoop2()
 
 int CHALVRMImplementationCHL8228::GetDefaultDVIDRegister(DWORD& dwValue)
 {
-    BYTE bValue = 0;
-    if (!GetDefaultRegisterValueOrRead((BYTE)GetDVIDRegister(), bValue))
-        return 0;
-    dwValue = bValue;
-    return 1;
+    return GetDefaultRegisterValueOrRead((BYTE)GetDVIDRegister(), dwValue);
 }
 
 DWORD CHALVRMImplementationCHL8228::GetVoltage()
@@ -109,9 +107,9 @@ int CHALVRMImplementationCHL8228::ReadLiveVoltage(float& fVolts)
 DWORD CHALVRMImplementationCHL8228::GetCurrentVoltage()
 {
     float fVolts = FLT_MAX;
-    if (ReadLiveVoltage(fVolts) && fVolts >= CHL8228_LIVE_MIN && fVolts <= CHL8228_LIVE_MAX)
-        return UpdateCurrentVoltage(fVolts);
-    return UpdateCurrentVoltage(FLT_MAX);
+    if (ReadLiveVoltage(fVolts))
+        CRegulatorProtocol::StoreInRange(m_fLastCurrentVoltage, fVolts, CHL8228_LIVE_MIN, CHL8228_LIVE_MAX);
+    return StoredMilli(m_fLastCurrentVoltage);
 }
 
 DWORD CHALVRMImplementationCHL8228::GetDefaultVoltage()

@@ -33,19 +33,12 @@ void CHALVRMImplementationCHL8318::ResetVoltage()
 
 DWORD CHALVRMImplementationCHL8318::GetVoltage()
 {
-    return m_dwType == VRM_LOOP_TYPE_VOLTAGE ? m_dwRequestedVoltage : 0;
+    return GetRequestedVoltage();
 }
 
 void CHALVRMImplementationCHL8318::SetVoltage(DWORD dwVoltage)
 {
-    if (m_dwType != VRM_LOOP_TYPE_VOLTAGE)
-        return;
-    if (!dwVoltage)
-        ResetVoltage();
-    else
-        WriteVoltageCommand(m_nAddress, VRM_LOOP_SELECT_VOLTAGE,
-                            CRegulatorProtocol::CalcLoopVoltageCode(dwVoltage, CHL8318_MAX_CODE));
-    m_dwRequestedVoltage = dwVoltage;
+    RequestVoltage(m_nAddress, 1, dwVoltage, CHL8318_MAX_CODE);
 }
 
 LONG CHALVRMImplementationCHL8318::GetVoltageBoost()

@@ -52,18 +52,14 @@ void CHALVRMImplementationIR3567B::ResetVoltage()
 
 DWORD CHALVRMImplementationIR3567B::GetVoltage()
 {
-    return m_dwType == VRM_LOOP_TYPE_VOLTAGE ? m_dwRequestedVoltage : 0;
+    return GetRequestedVoltage();
 }
 
 void CHALVRMImplementationIR3567B::SetVoltage(DWORD dwVoltage)
 {
-    if (m_dwType != VRM_LOOP_TYPE_VOLTAGE)
-        return;
-    if (!dwVoltage)
-        ResetVoltage();
-    else
-        WriteLoopCommand(VRM_LOOP_SELECT_VOLTAGE, CRegulatorProtocol::CalcLoopVoltageCode(dwVoltage, IR3567B_MAX_CODE));
-    m_dwRequestedVoltage = dwVoltage;
+    // Without a PMBus address the request is only remembered (see WriteLoopCommand).
+    BYTE bPMBusAddr = GetPMBusAddr();
+    RequestVoltage((BYTE)(bPMBusAddr + m_dwOutput), bPMBusAddr != 0, dwVoltage, IR3567B_MAX_CODE);
 }
 
 LONG CHALVRMImplementationIR3567B::GetVoltageBoost()

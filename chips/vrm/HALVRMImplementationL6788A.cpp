@@ -45,11 +45,7 @@ DWORD CHALVRMImplementationL6788A::GetPVIDRegister()
 
 int CHALVRMImplementationL6788A::GetDefaultPVIDRegister(DWORD& dwValue)
 {
-    BYTE bValue = 0;
-    if (!GetDefaultRegisterValue((BYTE)GetPVIDRegister(), bValue))
-        return 0;
-    dwValue = bValue;
-    return 1;
+    return GetDefaultRegisterValue((BYTE)GetPVIDRegister(), dwValue);
 }
 
 DWORD CHALVRMImplementationL6788A::GetVoltage()

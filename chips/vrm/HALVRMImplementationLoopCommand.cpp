@@ -64,6 +64,26 @@ void CHALVRMImplementationLoopCommand::WriteVoltageCommand(BYTE bAddress, BYTE b
     m_pHALImplementation->I2CWrite(m_nBus, bAddress, VRM_LOOP_VOLTAGE_COMMAND, data, sizeof(data));
 }
 
+void CHALVRMImplementationLoopCommand::RequestVoltage(BYTE bAddress, int bSend, DWORD dwVoltage, DWORD dwMaxCode)
+{
+    if (m_dwType != VRM_LOOP_TYPE_VOLTAGE)
+        return;
+    if (bSend)
+    {
+        if (!dwVoltage)
+            WriteVoltageCommand(bAddress, VRM_LOOP_SELECT_RESET, 0);
+        else
+            WriteVoltageCommand(bAddress, VRM_LOOP_SELECT_VOLTAGE,
+                                CRegulatorProtocol::CalcLoopVoltageCode(dwVoltage, dwMaxCode));
+    }
+    m_dwRequestedVoltage = dwVoltage;
+}
+
+DWORD CHALVRMImplementationLoopCommand::GetRequestedVoltage()
+{
+    return m_dwType == VRM_LOOP_TYPE_VOLTAGE ? m_dwRequestedVoltage : 0;
+}
+
 DWORD CHALVRMImplementationLoopCommand::ReadLinearTelemetry()
 {
     BYTE data[2] = {0, 0};

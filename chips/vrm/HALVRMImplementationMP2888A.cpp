@@ -1,7 +1,5 @@
 #include "HALVRMImplementationMP2888A.h"
 
-#include <float.h>
-
 #include "VIDTables.h"
 #include "chips/vrm/RegulatorProtocol.h"
 
@@ -14,7 +12,6 @@ const BYTE MP2888A_REG_CONTROL = 0xE1;
 const WORD MP2888A_CONTROL_FOLLOW = 0x0010;  // bit 4: follow VOUT_COMMAND
 const DWORD MP2888A_VID_STEP = 625;    // 6.25 mV
 const float MP2888A_VOLTS_PER_CODE = 0.00625f;
-const float MP2888A_MIN_OUTPUT = 0.5f;
 
 }  // namespace
 
@@ -80,11 +77,10 @@ DWORD CHALVRMImplementationMP2888A::GetVoltage()
     WORD wControl = 0;
     if (ReadWord(MP2888A_REG_CONTROL, wControl))
     {
-        WORD wCode = 0;
-        if (!(wControl & MP2888A_CONTROL_FOLLOW))
+        if (wControl & MP2888A_CONTROL_FOLLOW)
+            ReadVoltageCode(PMBUS_VOUT_COMMAND, MP2888A_VOLTS_PER_CODE);
+        else
             m_fLastVoltage = 0.0f;  // the chip runs at its own voltage
-        else if (ReadWord(PMBUS_VOUT_COMMAND, wCode))
-            StoreReading(m_fLastVoltage, wCode ? wCode * MP2888A_VOLTS_PER_CODE : 0.0f);
     }
     return StoredMilli(m_fLastVoltage);
 }
@@ -126,9 +122,7 @@ LONG CHALVRMImplementationMP2888A::GetVoltageBoost()
     if (m_dwType != VRM_PMBUS_TYPE_OFFSET)
         return 0;
 
-    WORD wOffset = 0;
-    if (ReadWord(PMBUS_VOUT_CAL_OFFSET, wOffset))
-        StoreReading(m_fLastVoltage, (signed char)(wOffset & 0xFF) * MP2888A_VOLTS_PER_CODE);
+    ReadOffsetCode(PMBUS_VOUT_CAL_OFFSET, MP2888A_VOLTS_PER_CODE);
     return StoredMilliSigned(m_fLastVoltage);
 }
 
@@ -145,9 +139,7 @@ DWORD CHALVRMImplementationMP2888A::GetCurrentVoltage()
 {
     WORD wOutput = 0;
     if (ReadWord(PMBUS_READ_VOUT, wOutput))
-    {
-        CRegulatorProtocol::StoreInRange(m_fLastCurrentVoltage, wOutput / 1000.0f, MP2888A_MIN_OUTPUT, FLT_MAX);
-    }
+        StoreOutputVoltage(wOutput / 1000.0f);
     return StoredMilli(m_fLastCurrentVoltage);
 }
 

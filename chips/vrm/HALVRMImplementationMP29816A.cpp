@@ -1,7 +1,5 @@
 #include "HALVRMImplementationMP29816A.h"
 
-#include <float.h>
-
 #include "HALImplementation.h"
 #include "chips/I2CSequenceLock.h"
 #include "chips/vrm/RegulatorProtocol.h"
@@ -14,7 +12,6 @@ const BYTE MP29816A_MFR_ID_LENGTH = 3;
 const BYTE MP29816A_MFR_MODEL_LENGTH = 6;
 const DWORD MP29816A_VID_STEP = 500;    // 5 mV
 const float MP29816A_VOLTS_PER_CODE = 0.005f;
-const float MP29816A_MIN_OUTPUT = 0.5f;
 
 }  // namespace
 
@@ -99,7 +96,6 @@ DWORD CHALVRMImplementationMP29816A::GetVoltage()
     WORD wMask = 0;
     if (ReadWord(MP29816A_REG_PWM_VID, wMask))
     {
-        WORD wCode = 0;
         if (wMask & GetPWMVIDMask())
         {
             m_fLastVoltage = 0.0f;  // the rail follows the chip's own VID
@@ -107,8 +103,7 @@ DWORD CHALVRMImplementationMP29816A::GetVoltage()
         else
         {
             SelectRail();
-            if (ReadWord(PMBUS_VOUT_COMMAND, wCode))
-                StoreReading(m_fLastVoltage, wCode ? wCode * MP29816A_VOLTS_PER_CODE : 0.0f);
+            ReadVoltageCode(PMBUS_VOUT_COMMAND, MP29816A_VOLTS_PER_CODE);
         }
     }
     return StoredMilli(m_fLastVoltage);
@@ -160,9 +155,7 @@ LONG CHALVRMImplementationMP29816A::GetVoltageBoost()
 
     CI2CSequenceLock lock;
     SelectRail();
-    WORD wTrim = 0;
-    if (ReadWord(PMBUS_VOUT_TRIM, wTrim))
-        StoreReading(m_fLastVoltage, (signed char)(wTrim & 0xFF) * MP29816A_VOLTS_PER_CODE);
+    ReadOffsetCode(PMBUS_VOUT_TRIM, MP29816A_VOLTS_PER_CODE);
     return StoredMilliSigned(m_fLastVoltage);
 }
 
@@ -186,8 +179,7 @@ DWORD CHALVRMImplementationMP29816A::GetCurrentVoltage()
     SelectRail();
     WORD wOutput = 0;
     if (ReadWord(PMBUS_READ_VOUT, wOutput))
-        CRegulatorProtocol::StoreInRange(m_fLastCurrentVoltage, wOutput * MP29816A_VOLTS_PER_CODE,
-                                         MP29816A_MIN_OUTPUT, FLT_MAX);
+        StoreOutputVoltage(wOutput * MP29816A_VOLTS_PER_CODE);
     return StoredMilli(m_fLastCurrentVoltage);
 }
 

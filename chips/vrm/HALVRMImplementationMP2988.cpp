@@ -1,7 +1,5 @@
 #include "HALVRMImplementationMP2988.h"
 
-#include <float.h>
-
 #include "chips/vrm/RegulatorProtocol.h"
 
 namespace
@@ -14,7 +12,6 @@ const BYTE MP2988_REG_VOUT_MAX = 0x5C;
 const DWORD MP2988_VID_STEP = 625;  // 6.25 mV
 const float MP2988_VOLTS_PER_CODE = 0.00625f;
 const float MP2988_VOLTS_PER_OUTPUT = 0.0125f;
-const float MP2988_MIN_OUTPUT = 0.5f;
 
 }  // namespace
 
@@ -47,11 +44,10 @@ DWORD CHALVRMImplementationMP2988::GetVoltage()
     BYTE bControl = 0;
     if (ReadByte(MP2988_REG_CONTROL, bControl))
     {
-        WORD wCode = 0;
-        if (!(bControl & MP2988_CONTROL_FOLLOW))
+        if (bControl & MP2988_CONTROL_FOLLOW)
+            ReadVoltageCode(MP2988_REG_VOUT, MP2988_VOLTS_PER_CODE);
+        else
             m_fLastVoltage = 0.0f;  // the chip runs at its own voltage
-        else if (ReadWord(MP2988_REG_VOUT, wCode))
-            StoreReading(m_fLastVoltage, wCode ? wCode * MP2988_VOLTS_PER_CODE : 0.0f);
     }
     return StoredMilli(m_fLastVoltage);
 }
@@ -99,8 +95,7 @@ DWORD CHALVRMImplementationMP2988::GetCurrentVoltage()
 {
     BYTE bOutput = 0;
     if (ReadByte(PMBUS_READ_VOUT, bOutput))
-        CRegulatorProtocol::StoreInRange(m_fLastCurrentVoltage, bOutput * MP2988_VOLTS_PER_OUTPUT, MP2988_MIN_OUTPUT,
-                                         FLT_MAX);
+        StoreOutputVoltage(bOutput * MP2988_VOLTS_PER_OUTPUT);
     return StoredMilli(m_fLastCurrentVoltage);
 }
 

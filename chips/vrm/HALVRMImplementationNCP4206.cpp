@@ -27,15 +27,9 @@ CHALVRMImplementationNCP4206::~CHALVRMImplementationNCP4206()
 
 int CHALVRMImplementationNCP4206::Init()
 {
-    // Found in the detection cache: the host's override stays.
-    if (!m_strDetectionFilter.IsEmpty() && InitFromCache())
-        return 1;
-
+    // A chip found by the scan clears the override; one from the detection cache keeps it.
     static const BYTE s_addresses[] = {NCP4206_ADDRESS};
-    if (!DetectByIdentity(s_addresses, sizeof(s_addresses), NCP4206_REG_ID, NCP4206_ID, NCP4206_CACHE_COUNT))
-        return 0;
-    SetDefaultVoltageOverride(GetDefaultVoltage());
-    return 1;
+    return DetectByIdentity(s_addresses, sizeof(s_addresses), NCP4206_REG_ID, NCP4206_ID, NCP4206_CACHE_COUNT, 0, 1);
 }
 
 float CHALVRMImplementationNCP4206::MapVID(BYTE bCode)

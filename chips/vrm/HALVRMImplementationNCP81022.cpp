@@ -55,6 +55,11 @@ float CHALVRMImplementationNCP81022::MapVID(BYTE bVID)
     return CVIDTables::Map(VID_TABLE_NCP81022, bVID);
 }
 
+int CHALVRMImplementationNCP81022::IsAutoVoltageControlSupported()
+{
+    return 0;
+}
+
 LONG CHALVRMImplementationNCP81022::GetVoltageBoost()
 {
     BYTE bOffset = 0;
@@ -82,4 +87,8 @@ DWORD CHALVRMImplementationNCP81022::GetCurrentVoltage()
 CString CHALVRMImplementationNCP81022::GetName()
 {
     return CString("NCP81022");
+}
+
+void CHALVRMImplementationNCP81022::CaptureRestoreDefaultsScript()
+{
 }

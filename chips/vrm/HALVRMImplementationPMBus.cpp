@@ -1,5 +1,7 @@
 #include "HALVRMImplementationPMBus.h"
 
+#include <float.h>
+
 #include "chips/vrm/RegulatorProtocol.h"
 
 namespace
@@ -9,6 +11,8 @@ const BYTE MPS_VENDOR_REGISTER = 0x27;
 const BYTE MPS_VENDOR_ID = 0x25;
 const BYTE MPS_MODEL_REGISTER = 0x28;
 const int PMBUS_CACHE_COUNT = 2;
+// Lowest plausible live output.
+const float PMBUS_MIN_OUTPUT = 0.5f;
 
 }  // namespace
 
@@ -62,6 +66,25 @@ int CHALVRMImplementationPMBus::UpdateWord(BYTE bRegister, WORD wSet, WORD wClea
         return 0;
     WriteWord(bRegister, (WORD)((wValue | wSet) & ~wClear));
     return 1;
+}
+
+void CHALVRMImplementationPMBus::ReadVoltageCode(BYTE bRegister, float fVoltsPerCode)
+{
+    WORD wCode = 0;
+    if (ReadWord(bRegister, wCode))
+        StoreReading(m_fLastVoltage, (float)wCode * fVoltsPerCode);
+}
+
+void CHALVRMImplementationPMBus::ReadOffsetCode(BYTE bRegister, float fVoltsPerStep)
+{
+    WORD wOffset = 0;
+    if (ReadWord(bRegister, wOffset))
+        StoreReading(m_fLastVoltage, (float)(signed char)(wOffset & 0xFF) * fVoltsPerStep);
+}
+
+void CHALVRMImplementationPMBus::StoreOutputVoltage(float fVolts)
+{
+    CRegulatorProtocol::StoreInRange(m_fLastCurrentVoltage, fVolts, PMBUS_MIN_OUTPUT, FLT_MAX);
 }
 
 int CHALVRMImplementationPMBus::DetectPMBusChip(PFN_VRM_IDENTIFY pfnIdentify)

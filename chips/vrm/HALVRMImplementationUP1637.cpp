@@ -47,11 +47,7 @@ DWORD CHALVRMImplementationUP1637::GetPVIDRegister()
 
 int CHALVRMImplementationUP1637::GetDefaultPVIDRegister(DWORD& dwValue)
 {
-    BYTE bValue = 0;
-    if (!GetDefaultRegisterValue((BYTE)GetPVIDRegister(), bValue))
-        return 0;
-    dwValue = bValue;
-    return 1;
+    return GetDefaultRegisterValue((BYTE)GetPVIDRegister(), dwValue);
 }
 
 int CHALVRMImplementationUP1637::ReadMode(BYTE& bMode, BYTE& bModeRegister)

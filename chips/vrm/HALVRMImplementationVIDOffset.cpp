@@ -85,11 +85,12 @@ DWORD CHALVRMImplementationVIDOffset::GetCurrentVoltage()
     if (ReadChip(m_pLayout->bVIDRegister, &bVID, 1))
     {
         float fVolts = MapVID(bVID);
+        BYTE bOffset = 0;
+        int bOffsetRead = ReadChip(m_pLayout->bOffsetRegister, &bOffset, 1);
         // While the VID mode is not known there is no output voltage to report.
         if (fVolts != FLT_MAX)
         {
-            BYTE bOffset = 0;
-            if (ReadChip(m_pLayout->bOffsetRegister, &bOffset, 1))
+            if (bOffsetRead)
                 fVolts = fVolts + MapVIDOffset(bOffset);
             fVolts = fVolts + m_pLayout->fOutputAddend;
             // A negative offset below an "off" VID is no voltage below zero.

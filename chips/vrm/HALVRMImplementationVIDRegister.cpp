@@ -49,16 +49,6 @@ int CHALVRMImplementationVIDRegister::IsVoltageReportingSupported()
     return 1;
 }
 
-int CHALVRMImplementationVIDRegister::IsRestoreDefaultsSupported()
-{
-    return GetRestoreDefaultsScript() != NULL;
-}
-
-void CHALVRMImplementationVIDRegister::RestoreDefaults()
-{
-    ExecuteRestoreDefaultsScript(m_nBus, m_nAddress);
-}
-
 int CHALVRMImplementationVIDRegister::IsConstantVoltageRequested()
 {
     if (!m_pHALImplementation)
@@ -87,30 +77,31 @@ void CHALVRMImplementationVIDRegister::WriteBank(BYTE bFirst, BYTE bLast, BYTE b
         WriteRegister((BYTE)dwRegister, bValue);
 }
 
-int CHALVRMImplementationVIDRegister::GetDefaultRegisterValue(BYTE bRegister, BYTE& bValue)
+int CHALVRMImplementationVIDRegister::GetDefaultRegisterValue(BYTE bRegister, DWORD& dwValue)
 {
+    BYTE bValue = 0;
     if (IsCacheValid())
-    {
         bValue = GetCacheData(bRegister);
-        return 1;
-    }
-    return GetScriptRegisterValue(bRegister, bValue);
+    else if (!GetScriptRegisterValue(bRegister, bValue))
+        return 0;
+    dwValue = bValue;
+    return 1;
 }
 
-int CHALVRMImplementationVIDRegister::GetDefaultRegisterValueOrRead(BYTE bRegister, BYTE& bValue)
+int CHALVRMImplementationVIDRegister::GetDefaultRegisterValueOrRead(BYTE bRegister, DWORD& dwValue)
 {
     if (IsCacheValid())
+        return GetDefaultRegisterValue(bRegister, dwValue);
+
+    // A script value of 0 records nothing: the chip is asked instead.
+    BYTE bValue = 0;
+    if (!GetScriptRegisterValue(bRegister, bValue) || !bValue)
     {
-        bValue = GetCacheData(bRegister);
-        return 1;
+        if (!ReadRegister(bRegister, bValue))
+            return 0;
     }
-    BYTE bScript = 0;
-    if (GetScriptRegisterValue(bRegister, bScript) && bScript)
-    {
-        bValue = bScript;
-        return 1;
-    }
-    return ReadRegister(bRegister, bValue);
+    dwValue = bValue;
+    return 1;
 }
 
 DWORD CHALVRMImplementationVIDRegister::ResolveDefaultVoltage(int bFound, DWORD dwDefaultMilli)
@@ -126,9 +117,9 @@ DWORD CHALVRMImplementationVIDRegister::ResolveDVIDDefaultVoltage(BYTE bRegister
 {
     if (m_dwDefaultVoltageOverride)
         return m_dwDefaultVoltageOverride;
-    BYTE bValue = 0;
-    if (GetDefaultRegisterValueOrRead(bRegister, bValue) && bValue)
-        return TruncateMilli(CVIDTables::Map(table, bValue));
+    DWORD dwValue = 0;
+    if (GetDefaultRegisterValueOrRead(bRegister, dwValue) && dwValue)
+        return TruncateMilli(CVIDTables::Map(table, (BYTE)dwValue));
     return 0;
 }
 
@@ -154,12 +145,13 @@ DWORD CHALVRMImplementationVIDRegister::UpdateCurrentVoltage(float fVolts)
 }
 
 int CHALVRMImplementationVIDRegister::DetectByIdentity(const BYTE* pAddresses, DWORD dwAddressCount, BYTE bRegister,
-                                                       BYTE bValue, int nCacheCount, int bSequence)
+                                                       BYTE bValue, int nCacheCount, int bSequence,
+                                                       int bClearOverride)
 {
     m_bIdentityRegister = bRegister;
     m_bIdentityValue = bValue;
     m_bIdentitySequence = bSequence;
-    return DetectionScan(pAddresses, dwAddressCount, &IdentifyByRegister, nCacheCount);
+    return DetectChip(pAddresses, dwAddressCount, &IdentifyByRegister, nCacheCount, bClearOverride);
 }
 
 int CHALVRMImplementationVIDRegister::ReadCandidate(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE& bValue)

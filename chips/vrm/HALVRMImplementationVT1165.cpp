@@ -110,11 +110,7 @@ DWORD CHALVRMImplementationVT1165::GetSVIDRegister()
 
 int CHALVRMImplementationVT1165::GetDefaultSVIDRegister(DWORD& dwValue)
 {
-    BYTE bValue = 0;
-    if (!GetDefaultRegisterValue((BYTE)GetSVIDRegister(), bValue))
-        return 0;
-    dwValue = bValue;
-    return 1;
+    return GetDefaultRegisterValue((BYTE)GetSVIDRegister(), dwValue);
 }
 
 DWORD CHALVRMImplementationVT1165::GetVoltage()

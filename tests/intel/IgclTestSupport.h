@@ -12,17 +12,7 @@
 
 #include "VeltraTestMode.h"
 #include "fakes/controllib/FakeControlLibControl.h"
-
-inline std::string IgclFakesFolder()
-{
-    std::string strPath(GPUHAL_FAKES_DIR);
-    for (char& ch : strPath)
-        if (ch == '/')
-            ch = '\\';
-    if (!strPath.empty() && strPath[0] == '\\')
-        strPath = "Z:" + strPath;
-    return strPath;
-}
+#include "nvidia/NvApiTestSupport.h"  // FakesFolder
 
 // Holds the fake loaded for the fixture's lifetime and reaches its control functions.
 class FakeIgcl
@@ -35,7 +25,7 @@ public:
     }
     static void Load()
     {
-        Module() = LoadLibraryA((IgclFakesFolder() + "\\ControlLib32.dll").c_str());
+        Module() = LoadLibraryA((FakesFolder() + "\\ControlLib32.dll").c_str());
         ASSERT_NE(nullptr, Module()) << "the fake ControlLib32.dll is missing";
         Call<PFN_FAKEIGCL_RESET>("FakeIgcl_Reset");
     }
@@ -69,6 +59,10 @@ public:
         d.bus = bus;
         d.device = device;
         return d;
+    }
+    static void SetDevice(DWORD dwDevice, const FAKEIGCL_DEVICE& device)
+    {
+        Call<PFN_FAKEIGCL_SET_DEVICE>("FakeIgcl_SetDevice", dwDevice, &device);
     }
     static void PushTelemetry(DWORD dwDevice, const ctl_power_telemetry_t& sample)
     {
@@ -110,7 +104,7 @@ protected:
     void SetUp() override
     {
         CVeltraTestMode::Reset();
-        CVeltraTestMode::SetSystemFolder(IgclFakesFolder().c_str());
+        CVeltraTestMode::SetSystemFolder(FakesFolder().c_str());
         FakeIgcl::Load();
     }
     void TearDown() override

@@ -9,6 +9,7 @@
 #include "IGCLWrapper.h"
 #include "TestHost.h"
 #include "core/D3DKMTWrapper.h"
+#include "d3dkmt/FakeKernelGraphics.h"
 #include "intel/IgclTestSupport.h"
 
 namespace
@@ -126,7 +127,7 @@ TEST_F(IgclGpuTest, ReadingsFromTwoSamples)
     EXPECT_EQ(2u, FakeIgcl::CallCount(FAKEIGCL_TELEMETRY));
 }
 
-TEST_F(IgclGpuTest, FirstPassCompareswithAZeroSample)
+TEST_F(IgclGpuTest, FirstPassComparesWithAZeroSample)
 {
     FakeIgcl::AddIntelGpu(0, 2);
     ctl_power_telemetry_t sample = Sample(4.0);
@@ -302,4 +303,62 @@ TEST_F(IgclGpuTest, HalInitCreatesIntelGpusLast)
     EXPECT_EQ(4, bus);
     m_host->Uninit();
     EXPECT_EQ(0, FakeIgcl::OpenHandles());
+}
+
+TEST_F(IgclGpuTest, HalInitGivesNoVendorNeutralObjectAtAnIntelLocation)
+{
+    VELTRA_TEST_ADAPTER adapter = {};
+    adapter.bHasLocation = 1;
+    adapter.dwVendorID = 0x8086;
+    adapter.dwDeviceID = 0x56A0;
+    adapter.pszDeviceName = "\\\\.\\DISPLAY1";
+    adapter.dwBus = 3;
+    CVeltraTestMode::AddAdapter(adapter);  // the Intel GPU's own adapter
+    adapter.dwBus = 5;
+    adapter.pszDeviceName = "\\\\.\\DISPLAY2";
+    CVeltraTestMode::AddAdapter(adapter);
+    FakeIgcl::AddIntelGpu(3, 0, "Intel Arc A770");
+    m_host->m_bEnableUnifiedImplementations = 1;
+    m_host->m_initWrappers = [](CTestHost& h) { h.m_pIGCLWrapper = new CIGCLWrapper; };
+    EXPECT_EQ(1, m_host->Init(0, 0, 0));
+    ASSERT_EQ(2u, m_host->GetGpuCount());
+    EXPECT_EQ(1, m_host->GetGpu(0)->IsIntel());
+    EXPECT_EQ(0u, m_host->GetGpu(0)->GetDevice(&m_host->m_displayDeviceManager));
+    EXPECT_EQ(0, m_host->GetGpu(1)->IsIntel());
+    BYTE bus = 0;
+    ASSERT_EQ(1, m_host->GetGpu(1)->GetLocation(&bus, NULL, NULL));
+    EXPECT_EQ(5, bus);
+    m_host->Uninit();
+}
+
+TEST_F(IgclGpuTest, VideoMemoryOfTheAdapterAtTheGpuLocation)
+{
+    FakeKernelGraphics& kernel = FakeKernelGraphics::Get();
+    kernel.Install();
+    const ULONGLONG kMB = 1024ull * 1024ull;
+    kernel.AddAdapter(nullptr, "\\\\.\\DISPLAY1", 0x100).segments = {{512 * kMB, 0, false}};
+    kernel.AddAdapter(nullptr, "\\\\.\\DISPLAY2", 0x200).segments = {{256 * kMB, 0, false}, {32 * kMB, 1, false}};
+    VELTRA_TEST_ADAPTER adapter = {};
+    adapter.bHasLocation = 1;
+    adapter.dwVendorID = 0x8086;
+    adapter.dwBus = 0;
+    adapter.dwDevFn = 2 << 3;
+    adapter.pszDeviceName = "\\\\.\\DISPLAY1";
+    CVeltraTestMode::AddAdapter(adapter);
+    adapter.dwBus = 3;
+    adapter.dwDevFn = 0;
+    adapter.pszDeviceName = "\\\\.\\DISPLAY2";
+    CVeltraTestMode::AddAdapter(adapter);
+    ASSERT_EQ(0, m_host->m_displayDeviceManager.Init());
+
+    FakeIgcl::AddIntelGpu(3, 0);
+    FakeIgcl::AddIntelGpu(7, 0);  // no display device there
+    Start();
+    // Dedicated and shared resident memory of the adapter by that name, in KB.
+    EXPECT_EQ(294912u, Gpu(0).GetVideomemoryUsage());
+    EXPECT_EQ(1, Gpu(0).IsVideomemoryUsageReportingSupported());
+    EXPECT_EQ(0xFFFFFFFFu, Gpu(1).GetVideomemoryUsage());
+
+    m_host->Uninit();
+    kernel.Uninstall();
 }

@@ -253,3 +253,37 @@ TEST_F(IgclWrapperTest, LibraryStaysWhileAnyWrapperIsOpen)
     EXPECT_EQ(1, FakeIgcl::OpenHandles());
     EXPECT_EQ(1u, m_wrapper->GetGpuCount());
 }
+
+TEST_F(IgclWrapperTest, RepeatedInitKeepsNothingOfTheEarlierEnumeration)
+{
+    DWORD dwDevice = FakeIgcl::AddIntelGpu(4, 1, "Intel Arc", 501);
+    FakeIgcl::PushTelemetry(dwDevice, Sample(1.0));
+    FakeIgcl::PushTelemetry(dwDevice, Sample(2.0));
+    ASSERT_EQ(1, m_wrapper->Init(NULL));
+    m_wrapper->SetTimestamp(GetTickCount() + 1000);
+    ASSERT_EQ(1, m_wrapper->RetreivePowerTelemetry(0));
+    ASSERT_EQ(1, m_wrapper->GetPreviousPowerTelemetry(0)->timeStamp.bSupported);
+
+    // The device's location can no longer be found.
+    FAKEIGCL_DEVICE lost = FakeIgcl::Device(4, 1, "Intel Arc", 502);
+    lost.pciResult = 0x40000000u;
+    FakeIgcl::SetDevice(dwDevice, lost);
+    ASSERT_EQ(1, m_wrapper->Init(NULL));
+    ASSERT_EQ(1u, m_wrapper->GetGpuCount());
+    EXPECT_EQ(std::make_pair(0ul, 0ul), Location(*m_wrapper, 0));
+    EXPECT_EQ(502u, m_wrapper->GetVersion());
+    // Init's sample is again the first one: the previous sample is zero.
+    EXPECT_EQ(1, m_wrapper->GetCurrentPowerTelemetry(0)->timeStamp.bSupported);
+    ctl_power_telemetry_t zero;
+    memset(&zero, 0, sizeof(zero));
+    EXPECT_EQ(0, memcmp(&zero, m_wrapper->GetPreviousPowerTelemetry(0), sizeof(zero)));
+
+    // Nothing accepted the next time: no GPU and no version are left over.
+    FAKEIGCL_DEVICE other = FakeIgcl::Device(4, 1, "Other vendor");
+    other.vendorId = 0x10DE;
+    FakeIgcl::SetDevice(dwDevice, other);
+    EXPECT_EQ(0, m_wrapper->Init(NULL));
+    EXPECT_EQ(0, m_wrapper->IsInitialized());
+    EXPECT_EQ(0u, m_wrapper->GetGpuCount());
+    EXPECT_EQ(0u, m_wrapper->GetVersion());
+}

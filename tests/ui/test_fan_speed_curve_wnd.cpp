@@ -333,6 +333,13 @@ TEST(FanSpeedCurveWnd, ButtonClickHoverAndResize)
         Canvas canvas(wnd);
         EXPECT_EQ(canvas.At(fan2.left + 1, fan2.top + 1), CFanSpeedCurveWnd::Blend(0x008000, 0xFFFFFF, 0.5f));
     }
+    // Laying the buttons out again (a new curve) keeps the hovered button.
+    wnd.SetCurve(1, &second);
+    EXPECT_EQ(wnd.m_nFocusButton, 1);
+    {
+        Canvas canvas(wnd);
+        EXPECT_EQ(canvas.At(fan2.left + 1, fan2.top + 1), CFanSpeedCurveWnd::Blend(0x008000, 0xFFFFFF, 0.5f));
+    }
     wnd.Send(WM_MOUSEMOVE, 0, Point(fan2.right, fan2.top + 2)); // right edge is outside
     EXPECT_EQ(wnd.m_nFocusButton, -1);
 
@@ -470,17 +477,24 @@ TEST(FanSpeedCurveWnd, FirmwareCapStopsNodesBeingAdded)
     const int y = wnd.m_nMarginTop + (int)wnd.m_dwGraphHeight - 1 - (int)(35 * wnd.m_fScaleY);
     const int x = wnd.m_nMarginLeft + (int)(35 * wnd.m_fScaleX);
 
-    wnd.Click(x, y);
+    // A click on a node selects it; a click on the curve at the cap then adds nothing,
+    // selects nothing and starts no drag, but still tells the host of the click.
+    wnd.Click(wnd.m_nMarginLeft + (int)(50 * wnd.m_fScaleX),
+              wnd.m_nMarginTop + (int)wnd.m_dwGraphHeight - 1 - (int)(50 * wnd.m_fScaleY));
+    ASSERT_NE(wnd.m_pSelectedNode, (CFanSpeedCurveNode*)NULL);
+    wnd.Send(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
     EXPECT_EQ(wnd.GetCurve(0)->GetCount(), 3);
     EXPECT_EQ(wnd.m_pSelectedNode, (CFanSpeedCurveNode*)NULL);
-    EXPECT_EQ(wnd.edits, 0); // nothing changed, nothing reported
+    EXPECT_EQ(wnd.m_bCapture, 0);
+    EXPECT_EQ(wnd.edits, 1);
+    wnd.Send(WM_LBUTTONUP, 0, Point(x, y));
 
     // Control off: the caps are lifted.
     wnd.SetFirmwareControl(1, 0);
     EXPECT_EQ(wnd.GetCurve(0)->GetMaxNodes(), (unsigned long)CFanSpeedCurve::MAX_NODES);
     wnd.Send(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
     EXPECT_EQ(wnd.GetCurve(0)->GetCount(), 4);
-    EXPECT_EQ(wnd.edits, 1);
+    EXPECT_EQ(wnd.edits, 2);
 }
 
 TEST(FanSpeedCurveWnd, ArrowKeysMoveTheSelectedNode)

@@ -312,7 +312,10 @@ TEST_F(VIDOffsetChips, VIDModeIsReadOnceAndSelectsTheTable)
     m_p6208->SetRegister(0x0B, 0x00);
     EXPECT_EQ(VRM_VID_MODE_UNKNOWN, m_up6208.GetVIDMode());
     EXPECT_EQ(FLT_MAX, m_up6208.MapVID(0x00));
+    m_gpu.ClearLog();
     EXPECT_EQ(0u, m_up6208.GetCurrentVoltage());
+    // The offset register is still read after the VID, as with a known mode.
+    EXPECT_EQ(1u, m_gpu.Buses().CountTransfers(0, 0x45, 0x04, FAKE_I2C_READ));
 
     const struct
     {

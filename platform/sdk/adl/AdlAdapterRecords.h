@@ -56,7 +56,13 @@ typedef struct ADLI2C
 } ADLI2C;
 
 static_assert(sizeof(ADLI2C) == 32 || sizeof(void*) != 4, "");
+static_assert(offsetof(ADLI2C, iLine) == 4, "");
+static_assert(offsetof(ADLI2C, iAddress) == 8, "");
+static_assert(offsetof(ADLI2C, iOffset) == 12, "");
 static_assert(offsetof(ADLI2C, iAction) == 16, "");
+static_assert(offsetof(ADLI2C, iSpeed) == 20, "");
+static_assert(offsetof(ADLI2C, iDataSize) == 24, "");
+static_assert(offsetof(ADLI2C, pcData) == 28 || sizeof(void*) != 4, "");
 
 typedef struct ADLI2CLargePayload
 {

@@ -19,6 +19,8 @@ typedef struct ADLPMActivity
 } ADLPMActivity;
 
 static_assert(sizeof(ADLPMActivity) == 40, "");
+static_assert(offsetof(ADLPMActivity, iEngineClock) == 4, "");
+static_assert(offsetof(ADLPMActivity, iActivityPercent) == 16, "");
 
 typedef struct ADLODParameterRange
 {
@@ -40,7 +42,11 @@ typedef struct ADLODParameters
 } ADLODParameters;
 
 static_assert(sizeof(ADLODParameters) == 56, "");
+static_assert(offsetof(ADLODParameters, iNumberOfPerformanceLevels) == 4, "");
+static_assert(offsetof(ADLODParameters, iDiscretePerformanceLevels) == 12, "");
 static_assert(offsetof(ADLODParameters, sEngineClock) == 20, "");
+static_assert(offsetof(ADLODParameters, sMemoryClock) == 32, "");
+static_assert(offsetof(ADLODParameters, sVddc) == 44, "");
 
 typedef struct ADLODPerformanceLevel
 {
@@ -78,6 +84,7 @@ typedef struct ADLTemperature
 } ADLTemperature;
 
 static_assert(sizeof(ADLTemperature) == 8, "");
+static_assert(offsetof(ADLTemperature, iTemperature) == 4, "");
 
 typedef struct ADLFanSpeedInfo
 {
@@ -90,6 +97,11 @@ typedef struct ADLFanSpeedInfo
 } ADLFanSpeedInfo;
 
 static_assert(sizeof(ADLFanSpeedInfo) == 24, "");
+static_assert(offsetof(ADLFanSpeedInfo, iFlags) == 4, "");
+static_assert(offsetof(ADLFanSpeedInfo, iMinPercent) == 8, "");
+static_assert(offsetof(ADLFanSpeedInfo, iMaxPercent) == 12, "");
+static_assert(offsetof(ADLFanSpeedInfo, iMinRPM) == 16, "");
+static_assert(offsetof(ADLFanSpeedInfo, iMaxRPM) == 20, "");
 
 typedef struct ADLFanSpeedValue
 {
@@ -100,6 +112,9 @@ typedef struct ADLFanSpeedValue
 } ADLFanSpeedValue;
 
 static_assert(sizeof(ADLFanSpeedValue) == 16, "");
+static_assert(offsetof(ADLFanSpeedValue, iSpeedType) == 4, "");
+static_assert(offsetof(ADLFanSpeedValue, iFanSpeed) == 8, "");
+static_assert(offsetof(ADLFanSpeedValue, iFlags) == 12, "");
 
 typedef struct ADLPowerControlInfo
 {

@@ -70,6 +70,8 @@ typedef struct ADLOD6FanSpeedInfo
     int iExtMask;
 } ADLOD6FanSpeedInfo;
 
+static_assert(sizeof(ADLOD6FanSpeedInfo) == 20, "");
+
 typedef struct ADLOD6FanSpeedValue
 {
     int iSpeedType;  // 1 percent
@@ -77,6 +79,8 @@ typedef struct ADLOD6FanSpeedValue
     int iExtValue;
     int iExtMask;
 } ADLOD6FanSpeedValue;
+
+static_assert(sizeof(ADLOD6FanSpeedValue) == 16, "");
 
 typedef struct ADLOD6ThermalControllerCaps
 {
@@ -88,6 +92,8 @@ typedef struct ADLOD6ThermalControllerCaps
     int iExtValue;
     int iExtMask;
 } ADLOD6ThermalControllerCaps;
+
+static_assert(offsetof(ADLOD6ThermalControllerCaps, iCapabilities) == 0, "");
 
 typedef struct ADLOD6PowerControlInfo
 {

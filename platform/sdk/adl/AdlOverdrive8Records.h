@@ -22,6 +22,7 @@ typedef struct ADLOD8InitSetting
 
 static_assert(sizeof(ADLOD8SingleInitSetting) == 16, "");
 static_assert(offsetof(ADLOD8InitSetting, od8SettingTable) == 8, "");
+static_assert(sizeof(ADLOD8InitSetting) == 8 + ADL_OD8_COUNT * 16, "");
 
 typedef struct ADLOD8CurrentSetting
 {

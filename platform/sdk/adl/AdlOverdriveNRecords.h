@@ -57,7 +57,10 @@ typedef struct ADLODNPerformanceLevels
     ADLODNPerformanceLevel aLevels[1];
 } ADLODNPerformanceLevels;
 
+static_assert(sizeof(ADLODNPerformanceLevel) == 12, "");
 static_assert(sizeof(ADLODNPerformanceLevels) == 24, "");
+static_assert(offsetof(ADLODNPerformanceLevels, iMode) == 4, "");
+static_assert(offsetof(ADLODNPerformanceLevels, iNumberOfPerformanceLevels) == 8, "");
 static_assert(offsetof(ADLODNPerformanceLevels, aLevels) == 12, "");
 
 typedef struct ADLODNPerformanceLevelX2
@@ -77,7 +80,9 @@ typedef struct ADLODNPerformanceLevelsX2
     ADLODNPerformanceLevelX2 aLevels[1];
 } ADLODNPerformanceLevelsX2;
 
+static_assert(sizeof(ADLODNPerformanceLevelX2) == 16, "");
 static_assert(sizeof(ADLODNPerformanceLevelsX2) == 28, "");
+static_assert(offsetof(ADLODNPerformanceLevelsX2, iNumberOfPerformanceLevels) == 8, "");
 static_assert(offsetof(ADLODNPerformanceLevelsX2, aLevels) == 12, "");
 
 typedef struct ADLODNFanControl
@@ -93,6 +98,9 @@ typedef struct ADLODNFanControl
 } ADLODNFanControl;
 
 static_assert(sizeof(ADLODNFanControl) == 32, "");
+static_assert(offsetof(ADLODNFanControl, iCurrentFanSpeed) == 12, "");
+static_assert(offsetof(ADLODNFanControl, iTargetTemperature) == 20, "");
+static_assert(offsetof(ADLODNFanControl, iMinFanLimit) == 28, "");
 
 typedef struct ADLODNPowerLimitSetting
 {
@@ -102,6 +110,8 @@ typedef struct ADLODNPowerLimitSetting
 } ADLODNPowerLimitSetting;
 
 static_assert(sizeof(ADLODNPowerLimitSetting) == 12, "");
+static_assert(offsetof(ADLODNPowerLimitSetting, iTDPLimit) == 4, "");
+static_assert(offsetof(ADLODNPowerLimitSetting, iMaxOperatingTemperature) == 8, "");
 
 typedef struct ADLODNPerformanceStatus
 {

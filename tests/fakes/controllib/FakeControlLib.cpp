@@ -227,6 +227,12 @@ FAKE_EXPORT DWORD FakeIgcl_AddDevice(const FAKEIGCL_DEVICE* pDevice)
     return g_state.dwDeviceCount++;
 }
 
+FAKE_EXPORT void FakeIgcl_SetDevice(DWORD dwDevice, const FAKEIGCL_DEVICE* pDevice)
+{
+    if (dwDevice < g_state.dwDeviceCount && pDevice)
+        g_state.devices[dwDevice].desc = *pDevice;
+}
+
 FAKE_EXPORT void FakeIgcl_PushTelemetry(DWORD dwDevice, const ctl_power_telemetry_t* pSample)
 {
     if (dwDevice >= g_state.dwDeviceCount || !pSample)

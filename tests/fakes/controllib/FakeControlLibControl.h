@@ -48,6 +48,8 @@ typedef void (*PFN_FAKEIGCL_SET_INIT_RESULT)(ctl_result_t result);
 // count the filling call reports back.
 typedef void (*PFN_FAKEIGCL_SET_ENUMERATE)(ctl_result_t countResult, ctl_result_t fillResult, uint32_t nExtra);
 typedef DWORD (*PFN_FAKEIGCL_ADD_DEVICE)(const FAKEIGCL_DEVICE* pDevice);
+// Replaces the description of an added device (its samples stay).
+typedef void (*PFN_FAKEIGCL_SET_DEVICE)(DWORD dwDevice, const FAKEIGCL_DEVICE* pDevice);
 // Appends a sample to the device's queue; each telemetry call takes the next one and
 // the last one is repeated.
 typedef void (*PFN_FAKEIGCL_PUSH_TELEMETRY)(DWORD dwDevice, const ctl_power_telemetry_t* pSample);
