@@ -138,19 +138,20 @@ void CCPUTopology::Walk()
             if (dwRecordSize < GROUP_ENTRIES_OFFSET)
                 break;  // too short for its own fixed part: malformed
             // Only the entries that fit in the record are read.
-            DWORD dwGroups = ReadWord(pRecord + GROUP_COUNT_OFFSET);
             DWORD dwFit = (dwRecordSize - GROUP_ENTRIES_OFFSET) / GROUP_ENTRY_SIZE;
-            if (dwGroups > dwFit)
-                dwGroups = dwFit;
 
             if (dwKind == RELATION_PROCESSOR_CORE)
             {
-                if (dwGroups)
+                // A core lies in one group: its first entry, whatever the count says.
+                if (dwFit)
                     AssignMask(m_byCore, ReadDword(pRecord + GROUP_ENTRIES_OFFSET), dwCore);
                 dwCore++;
             }
             else
             {
+                DWORD dwGroups = ReadWord(pRecord + GROUP_COUNT_OFFSET);
+                if (dwGroups > dwFit)
+                    dwGroups = dwFit;
                 for (DWORD g = 0; g < dwGroups; g++)
                     AssignMask(m_byPckg,
                                ReadDword(pRecord + GROUP_ENTRIES_OFFSET + g * GROUP_ENTRY_SIZE),

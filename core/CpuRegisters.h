@@ -39,3 +39,13 @@ inline bool IsCpuDriverOpen()
 {
     return g_driver.GetHandle() != INVALID_HANDLE_VALUE;
 }
+
+// Intel overclocking mailbox command that answers the bus clock in kHz (parameter 0).
+const DWORD OC_MAILBOX_GET_BUS_CLOCK = 5;
+
+// Whether a mailbox bus clock answer (kHz) lies between half and twice the bus clock
+// that CPUID reports, both ends included.
+inline bool IsPlausibleMailboxBusClock(DWORD dwAnswer, DWORD dwBusClock)
+{
+    return dwAnswer >= dwBusClock / 2 && dwAnswer <= dwBusClock * 2;
+}

@@ -24,8 +24,9 @@ constexpr DWORD DIRECTDRAW_CAPS_LOCALVIDMEM = 0x10000000;
 extern const IID IID_DirectDraw4Interface;
 
 // The interfaces, slot for slot. The slots this library does not call take no
-// arguments here; they are never called through these declarations.
-struct IDirectDraw : public IUnknown
+// arguments here; they are never called through these declarations. DirectDraw 4 keeps
+// the slots of the first interface in the same order and adds its own after them.
+struct IDirectDrawSlots : public IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE Compact() = 0;
     virtual HRESULT STDMETHODCALLTYPE CreateClipper() = 0;
@@ -49,28 +50,12 @@ struct IDirectDraw : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE WaitForVerticalBlank() = 0;
 };
 
-struct IDirectDraw4 : public IUnknown
+struct IDirectDraw : public IDirectDrawSlots
 {
-    virtual HRESULT STDMETHODCALLTYPE Compact() = 0;
-    virtual HRESULT STDMETHODCALLTYPE CreateClipper() = 0;
-    virtual HRESULT STDMETHODCALLTYPE CreatePalette() = 0;
-    virtual HRESULT STDMETHODCALLTYPE CreateSurface() = 0;
-    virtual HRESULT STDMETHODCALLTYPE DuplicateSurface() = 0;
-    virtual HRESULT STDMETHODCALLTYPE EnumDisplayModes() = 0;
-    virtual HRESULT STDMETHODCALLTYPE EnumSurfaces() = 0;
-    virtual HRESULT STDMETHODCALLTYPE FlipToGDISurface() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCaps() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetDisplayMode() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFourCCCodes() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetGDISurface() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetMonitorFrequency() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetScanLine() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetVerticalBlankStatus() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Initialize() = 0;
-    virtual HRESULT STDMETHODCALLTYPE RestoreDisplayMode() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetCooperativeLevel() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetDisplayMode() = 0;
-    virtual HRESULT STDMETHODCALLTYPE WaitForVerticalBlank() = 0;
+};
+
+struct IDirectDraw4 : public IDirectDrawSlots
+{
     virtual HRESULT STDMETHODCALLTYPE GetAvailableVidMem(DIRECTDRAW_SURFACE_CAPS* pCaps, DWORD* pdwTotal,
                                                          DWORD* pdwFree) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetSurfaceFromDC() = 0;

@@ -263,45 +263,30 @@ int CHAL::Init(DWORD dwGpu, int bShowMessages, int bLoadDriver)
     return 1;
 }
 
-// One GPU object per wrapper GPU, AMD first, then NVIDIA, then Intel; a wrapper that is
-// set but not up still gets as many objects as its GPU count says.
+// One GPU object of class TImplementation per GPU of the wrapper, in the wrapper's order;
+// the GPU count is asked again after every object.
+template <class TImplementation, class TWrapper>
+static void AddVendorImplementations(CHAL& hal, TWrapper* pWrapper)
+{
+    if (!pWrapper)
+        return;
+    for (DWORD dwGpu = 0; dwGpu < pWrapper->GetGpuCount(); dwGpu++)
+    {
+        TImplementation* pImplementation = new TImplementation();
+        pImplementation->SetHAL(&hal);
+        hal.PreInitImplementation(pImplementation);
+        pImplementation->Init(pWrapper, dwGpu);
+        hal.AddTail(pImplementation);
+    }
+}
+
+// AMD first, then NVIDIA, then Intel; a wrapper that is set but not up still gets as
+// many objects as its GPU count says.
 void CHAL::InitVendorImplementations()
 {
-    if (m_pATIADLWrapper)
-    {
-        for (DWORD dwGpu = 0; dwGpu < m_pATIADLWrapper->GetGpuCount(); dwGpu++)
-        {
-            CHALImplementationATIADL* pImplementation = new CHALImplementationATIADL();
-            pImplementation->SetHAL(this);
-            PreInitImplementation(pImplementation);
-            pImplementation->Init(m_pATIADLWrapper, dwGpu);
-            AddTail(pImplementation);
-        }
-    }
-
-    if (m_pNVAPIWrapper)
-    {
-        for (DWORD dwGpu = 0; dwGpu < m_pNVAPIWrapper->GetGpuCount(); dwGpu++)
-        {
-            CHALImplementationNVAPI* pImplementation = new CHALImplementationNVAPI();
-            pImplementation->SetHAL(this);
-            PreInitImplementation(pImplementation);
-            pImplementation->Init(m_pNVAPIWrapper, dwGpu);
-            AddTail(pImplementation);
-        }
-    }
-
-    if (m_pIGCLWrapper)
-    {
-        for (DWORD dwGpu = 0; dwGpu < m_pIGCLWrapper->GetGpuCount(); dwGpu++)
-        {
-            CHALImplementationIGCL* pImplementation = new CHALImplementationIGCL();
-            pImplementation->SetHAL(this);
-            PreInitImplementation(pImplementation);
-            pImplementation->Init(m_pIGCLWrapper, dwGpu);
-            AddTail(pImplementation);
-        }
-    }
+    AddVendorImplementations<CHALImplementationATIADL>(*this, m_pATIADLWrapper);
+    AddVendorImplementations<CHALImplementationNVAPI>(*this, m_pNVAPIWrapper);
+    AddVendorImplementations<CHALImplementationIGCL>(*this, m_pIGCLWrapper);
 }
 
 // A vendor-neutral GPU object for every display adapter whose PCI location no GPU object

@@ -41,8 +41,6 @@ const DWORD MSR_AMD_RAPL_POWER_UNIT = 0xC0010299;
 const DWORD AMD_NORTHBRIDGE_FIRST_DEVICE = 0x18;
 const DWORD AMD_NORTHBRIDGE_FUNCTION = 3;
 const DWORD AMD_MAX_NODES = 8;
-
-const DWORD OC_MAILBOX_GET_BUS_CLOCK = 5;
 }  // namespace
 
 void CHAL::ResetCpuState()
@@ -209,7 +207,7 @@ void CHAL::InitIntelCpu()
     {
         DWORD dwAnswer = 0;
         if (WriteCommandToOCMailbox(OC_MAILBOX_GET_BUS_CLOCK, 0, &dwAnswer) &&
-            dwAnswer >= m_dwBusClock / 2 && dwAnswer <= m_dwBusClock * 2)
+            IsPlausibleMailboxBusClock(dwAnswer, m_dwBusClock))
             m_dwOCMailboxBusClock = dwAnswer;
     }
 }

@@ -15,7 +15,6 @@ const DWORD MSR_PERF_STATUS = 0x198;
 const DWORD MSR_PLATFORM_INFO = 0xCE;
 const DWORD MSR_AMD_HW_PSTATE_STATUS = 0xC0010293;
 
-const DWORD OC_MAILBOX_GET_BUS_CLOCK = 5;
 const DWORD OC_MAILBOX_RETRIES = 100;
 
 // A calibration measures over at least this long, whatever its caller asks for.
@@ -169,7 +168,7 @@ float CHAL::GetIntelBusClock()
     {
         DWORD dwAnswer = 0;
         if (WriteCommandToOCMailbox(OC_MAILBOX_GET_BUS_CLOCK, 0, &dwAnswer) &&
-            dwAnswer >= m_dwBusClock / 2 && dwAnswer <= m_dwBusClock * 2)
+            IsPlausibleMailboxBusClock(dwAnswer, m_dwBusClock))
             m_dwOCMailboxBusClock = dwAnswer;
         return (float)((m_dwOCMailboxBusClock + 500) / 1000);
     }

@@ -50,11 +50,15 @@ const AMD_TEMPERATURE_OFFSET g_amdTemperatureOffsets[] = {
     {"AMD Ryzen Threadripper 29", 27.0f},
 };
 
-// Power from one energy counter: the delta since the last sample over the time between
-// them. The first sample answers 0 W.
-float UpdateEnergyPower(DWORD dwCounter, float fEnergyUnit, float& fPower, DWORD& dwLastCounter,
+// Power from one energy counter register, read on the processor the caller runs on:
+// the delta since the last sample over the time between them. The first sample answers
+// 0 W; without an energy unit or a reading the stored power stays.
+float SampleEnergyPower(DWORD dwRegister, float fEnergyUnit, float& fPower, DWORD& dwLastCounter,
                         DWORD& dwLastTime)
 {
+    DWORD dwCounter;
+    if (fEnergyUnit == FLT_MAX || !ReadCpuMsr(dwRegister, NULL, &dwCounter))
+        return fPower;
     DWORD dwNow = CpuPlatform().pfnGetTickCount();
     if (!dwLastTime)
     {
@@ -71,6 +75,14 @@ float UpdateEnergyPower(DWORD dwCounter, float fEnergyUnit, float& fPower, DWORD
     dwLastTime = dwNow;
     dwLastCounter = dwCounter;
     return fPower;
+}
+
+// The system's memory status; false when the system does not tell.
+bool QueryMemoryStatus(MEMORYSTATUSEX& status)
+{
+    memset(&status, 0, sizeof(status));
+    status.dwLength = sizeof(status);
+    return CpuPlatform().pfnGlobalMemoryStatusEx(&status) ? true : false;
 }
 
 ULONGLONG ReadQword(const BYTE* p)
@@ -254,11 +266,8 @@ float CHAL::GetIntelCpuPower(DWORD dwCpu)
 {
     if (!IsIntelCpu() || dwCpu != HAL_CPU_PACKAGE)
         return FLT_MAX;
-    DWORD dwLow;
-    if (m_fEnergyUnit == FLT_MAX || !ReadCpuMsr(MSR_PKG_ENERGY_STATUS, NULL, &dwLow))
-        return m_fPackagePower;
-    return UpdateEnergyPower(dwLow, m_fEnergyUnit, m_fPackagePower, m_dwLastPackageEnergy,
-                             m_dwLastPackageEnergyTime);
+    return SampleEnergyPower(MSR_PKG_ENERGY_STATUS, m_fEnergyUnit, m_fPackagePower,
+                             m_dwLastPackageEnergy, m_dwLastPackageEnergyTime);
 }
 
 float CHAL::GetAMDCpuPower(DWORD dwCpu)
@@ -266,29 +275,18 @@ float CHAL::GetAMDCpuPower(DWORD dwCpu)
     if (!IsAMDCpu())
         return FLT_MAX;
 
-    DWORD dwLow;
     if (dwCpu == HAL_CPU_PACKAGE)
-    {
-        if (m_fEnergyUnit == FLT_MAX || !ReadCpuMsr(MSR_AMD_PKG_ENERGY_STATUS, NULL, &dwLow))
-            return m_fPackagePower;
-        return UpdateEnergyPower(dwLow, m_fEnergyUnit, m_fPackagePower, m_dwLastPackageEnergy,
-                                 m_dwLastPackageEnergyTime);
-    }
+        return SampleEnergyPower(MSR_AMD_PKG_ENERGY_STATUS, m_fEnergyUnit, m_fPackagePower,
+                                 m_dwLastPackageEnergy, m_dwLastPackageEnergyTime);
 
     // Each core keeps its own sample; an index beyond the processors has none.
     if (dwCpu >= m_dwCpuCount)
         return FLT_MAX;
     if (m_fEnergyUnit == FLT_MAX)
         return m_fCorePower[dwCpu];
-    int bRead;
-    {
-        CProcessAffinityGuard guard(m_dwCpuCount, dwCpu);
-        bRead = ReadCpuMsr(MSR_AMD_CORE_ENERGY_STATUS, NULL, &dwLow);
-    }
-    if (!bRead)
-        return m_fCorePower[dwCpu];
-    return UpdateEnergyPower(dwLow, m_fEnergyUnit, m_fCorePower[dwCpu], m_dwLastCoreEnergy[dwCpu],
-                             m_dwLastCoreEnergyTime[dwCpu]);
+    CProcessAffinityGuard guard(m_dwCpuCount, dwCpu);
+    return SampleEnergyPower(MSR_AMD_CORE_ENERGY_STATUS, m_fEnergyUnit, m_fCorePower[dwCpu],
+                             m_dwLastCoreEnergy[dwCpu], m_dwLastCoreEnergyTime[dwCpu]);
 }
 
 float CHAL::GetCpuPower(DWORD dwCpu)
@@ -374,9 +372,7 @@ float CHAL::GetCpuUsage(DWORD dwCpu)
 DWORD CHAL::GetPhyicalMemoryUsage()
 {
     MEMORYSTATUSEX status;
-    memset(&status, 0, sizeof(status));
-    status.dwLength = sizeof(status);
-    if (!CpuPlatform().pfnGlobalMemoryStatusEx(&status))
+    if (!QueryMemoryStatus(status))
         return 0xFFFFFFFF;
     return (DWORD)((status.ullTotalPhys - status.ullAvailPhys) / 1048576);
 }
@@ -384,9 +380,7 @@ DWORD CHAL::GetPhyicalMemoryUsage()
 DWORD CHAL::GetPageFileUsage()
 {
     MEMORYSTATUSEX status;
-    memset(&status, 0, sizeof(status));
-    status.dwLength = sizeof(status);
-    if (!CpuPlatform().pfnGlobalMemoryStatusEx(&status))
+    if (!QueryMemoryStatus(status))
         return 0xFFFFFFFF;
     return (DWORD)((status.ullTotalPageFile - status.ullAvailPageFile) / 1048576);
 }
@@ -406,9 +400,7 @@ ULONGLONG CHAL::GetTotalRAM()
     }
 
     MEMORYSTATUSEX status;
-    memset(&status, 0, sizeof(status));
-    status.dwLength = sizeof(status);
-    if (!CpuPlatform().pfnGlobalMemoryStatusEx(&status))
+    if (!QueryMemoryStatus(status))
         return 0xFFFFFFFF;
     return status.ullTotalPhys / 1024;
 }

@@ -1,7 +1,7 @@
 // The members of CHAL that forward unchanged to a GPU object, as one table.
 //
 // Each row names the result type, the member and its parameter types; the arity macro
-// (F0 to F5, or I0 to I3 for the rows with a leading GPU index) decides how many
+// (F0 to F5, or I0, I1, I2 and I5 for the rows with a leading GPU index) decides how many
 // parameters follow. HALForwarding.cpp expands the rows into the bodies; the
 // declarations stand one by one in HAL.h, where the host sees them.
 //

@@ -7,12 +7,20 @@
 // One guarded request on the selected GPU for a group whose locks use control index
 // dwIndex. forward(pGpu) makes the GPU call and gives the result; nSkipped is the
 // answer of a request skipped by the lock.
+// With locking off the request is a plain forward: the lock ID (and with it the GPU's
+// location) is not asked for.
 template <class Forward>
 static int RunGuarded(CHAL& hal, CMultiGpuControlLock* pLock, DWORD dwIndex, int nSkipped, Forward forward)
 {
-    CString strID = hal.GetGpuControlLockID(dwIndex);
-    if (pLock && pLock->IsLockingEnabled() && pLock->IsLocked(strID))
-        return nSkipped;
+    CString strID;
+    int bHaveID = 0;
+    if (pLock && pLock->IsLockingEnabled())
+    {
+        strID = hal.GetGpuControlLockID(dwIndex);
+        bHaveID = 1;
+        if (pLock->IsLocked(strID))
+            return nSkipped;
+    }
 
     CHALImplementation* pGpu = hal.GetGpu(HAL_SELECTED_GPU);
     int nResult = pGpu ? forward(pGpu) : 0;
@@ -20,7 +28,11 @@ static int RunGuarded(CHAL& hal, CMultiGpuControlLock* pLock, DWORD dwIndex, int
     // Also a failed call (or one without a GPU) marks the lock: the control is not
     // retried for this GPU during the load.
     if (pLock && pLock->IsLockingEnabled())
+    {
+        if (!bHaveID)
+            strID = hal.GetGpuControlLockID(dwIndex);
         pLock->Lock(strID, 1);
+    }
     return nResult;
 }
 

@@ -7,9 +7,29 @@
 
 namespace
 {
-// The GetTemperaturesCaps bit of each kind with a vendor reading (the regulator kind has
-// none).
-const DWORD g_dwTemperatureCapsBit[SENSOR_KIND_COUNT] = {0x1, 0x2, 0x4, 0x0};
+// Where each sensor kind (SENSOR_KIND_*) reads from: its sensor child, the vendor reading
+// behind its GetTemperaturesCaps bit (none for the regulator kind) and its generic
+// operation.
+typedef struct TEMPERATURE_SOURCES
+{
+    CHALSensorImplementation* (CHALImplementation::*pfnSensor)(int nIndex);
+    DWORD dwCapsBit;
+    int (CHALImplementation::*pfnIsVendorSupported)();
+    LONG (CHALImplementation::*pfnGeneric)(int nIndex);
+    int (CHALImplementation::*pfnIsGenericSupported)(int nIndex);
+} TEMPERATURE_SOURCES;
+
+const TEMPERATURE_SOURCES g_temperatureSources[SENSOR_KIND_COUNT] = {
+    {&CHALImplementation::GetSensorImplementationTGPU, 0x1, &CHALImplementation::IsGpuTemperatureReportingSupportedImp,
+     &CHALImplementation::GetGenericGpuTemperature, &CHALImplementation::IsGenericGpuTemperatureReportingSupported},
+    {&CHALImplementation::GetSensorImplementationTPCB, 0x2, &CHALImplementation::IsPcbTemperatureReportingSupportedImp,
+     &CHALImplementation::GetGenericPcbTemperature, &CHALImplementation::IsGenericPcbTemperatureReportingSupported},
+    {&CHALImplementation::GetSensorImplementationTMEM, 0x4,
+     &CHALImplementation::IsMemoryTemperatureReportingSupportedImp, &CHALImplementation::GetGenericMemTemperature,
+     &CHALImplementation::IsGenericMemTemperatureReportingSupported},
+    {&CHALImplementation::GetSensorImplementationTVRM, 0x0, NULL, &CHALImplementation::GetGenericVrmTemperature,
+     &CHALImplementation::IsGenericVrmTemperatureReportingSupported},
+};
 }  // namespace
 
 LONG CHALImplementation::GetLayeredTemperature(int nKind, int nIndex, int* pValid)
@@ -18,16 +38,10 @@ LONG CHALImplementation::GetLayeredTemperature(int nKind, int nIndex, int* pVali
         *pValid = 0;
     if ((unsigned)nIndex >= HAL_SENSOR_INDEX_COUNT || (unsigned)nKind >= SENSOR_KIND_COUNT)
         return 0;
+    const TEMPERATURE_SOURCES& sources = g_temperatureSources[nKind];
 
     // 1. The external sensor chip of that kind and index.
-    CHALSensorImplementation* pSensor = NULL;
-    switch (nKind)
-    {
-    case SENSOR_KIND_TGPU: pSensor = m_pSensorImplementationTGPU[nIndex]; break;
-    case SENSOR_KIND_TPCB: pSensor = m_pSensorImplementationTPCB[nIndex]; break;
-    case SENSOR_KIND_TMEM: pSensor = m_pSensorImplementationTMEM[nIndex]; break;
-    default: pSensor = m_pSensorImplementationTVRM[nIndex]; break;
-    }
+    CHALSensorImplementation* pSensor = (this->*sources.pfnSensor)(nIndex);
     if (pSensor)
     {
         LONG nValue = 0;
@@ -39,19 +53,13 @@ LONG CHALImplementation::GetLayeredTemperature(int nKind, int nIndex, int* pVali
         }
     }
 
-    // 2. The vendor interface, for the first sensor of a kind it reports.
-    DWORD dwCapsBit = g_dwTemperatureCapsBit[nKind];
-    if (nIndex == 0 && dwCapsBit && (GetTemperaturesCaps() & dwCapsBit))
+    // 2. The vendor interface, for the first sensor of a kind it reports; only that
+    // kind's output is asked for.
+    if (nIndex == 0 && sources.dwCapsBit && (GetTemperaturesCaps() & sources.dwCapsBit))
     {
         LONG nValue = 0;
-        int bOk = 0;
-        switch (nKind)
-        {
-        case SENSOR_KIND_TGPU: bOk = GetTemperatures(&nValue, NULL, NULL); break;
-        case SENSOR_KIND_TPCB: bOk = GetTemperatures(NULL, &nValue, NULL); break;
-        default: bOk = GetTemperatures(NULL, NULL, &nValue); break;
-        }
-        if (bOk)
+        if (GetTemperatures(nKind == SENSOR_KIND_TGPU ? &nValue : NULL, nKind == SENSOR_KIND_TPCB ? &nValue : NULL,
+                            nKind == SENSOR_KIND_TMEM ? &nValue : NULL))
         {
             if (pValid)
                 *pValid = 1;
@@ -60,30 +68,9 @@ LONG CHALImplementation::GetLayeredTemperature(int nKind, int nIndex, int* pVali
     }
 
     // 3. The generic operation; it counts as a value where the backend reports it.
-    LONG nValue = 0;
-    switch (nKind)
-    {
-    case SENSOR_KIND_TGPU:
-        nValue = GetGenericGpuTemperature(nIndex);
-        if (pValid)
-            *pValid = IsGenericGpuTemperatureReportingSupported(nIndex) ? 1 : 0;
-        break;
-    case SENSOR_KIND_TPCB:
-        nValue = GetGenericPcbTemperature(nIndex);
-        if (pValid)
-            *pValid = IsGenericPcbTemperatureReportingSupported(nIndex) ? 1 : 0;
-        break;
-    case SENSOR_KIND_TMEM:
-        nValue = GetGenericMemTemperature(nIndex);
-        if (pValid)
-            *pValid = IsGenericMemTemperatureReportingSupported(nIndex) ? 1 : 0;
-        break;
-    default:
-        nValue = GetGenericVrmTemperature(nIndex);
-        if (pValid)
-            *pValid = IsGenericVrmTemperatureReportingSupported(nIndex) ? 1 : 0;
-        break;
-    }
+    LONG nValue = (this->*sources.pfnGeneric)(nIndex);
+    if (pValid)
+        *pValid = (this->*sources.pfnIsGenericSupported)(nIndex) ? 1 : 0;
     return nValue;
 }
 
@@ -91,46 +78,14 @@ int CHALImplementation::IsLayeredTemperatureReportingSupported(int nKind, int nI
 {
     if ((unsigned)nIndex >= HAL_SENSOR_INDEX_COUNT || (unsigned)nKind >= SENSOR_KIND_COUNT)
         return 0;
+    const TEMPERATURE_SOURCES& sources = g_temperatureSources[nKind];
 
-    switch (nKind)
-    {
-    case SENSOR_KIND_TGPU:
-        if (m_pSensorImplementationTGPU[nIndex])
-            return 1;
-        break;
-    case SENSOR_KIND_TPCB:
-        if (m_pSensorImplementationTPCB[nIndex])
-            return 1;
-        break;
-    case SENSOR_KIND_TMEM:
-        if (m_pSensorImplementationTMEM[nIndex])
-            return 1;
-        break;
-    default:
-        if (m_pSensorImplementationTVRM[nIndex])
-            return 1;
-        break;
-    }
-
+    if ((this->*sources.pfnSensor)(nIndex))
+        return 1;
     // The vendor's answer stands for the first sensor of a kind it reports.
-    DWORD dwCapsBit = g_dwTemperatureCapsBit[nKind];
-    if (nIndex == 0 && dwCapsBit && (GetTemperaturesCaps() & dwCapsBit))
-    {
-        switch (nKind)
-        {
-        case SENSOR_KIND_TGPU: return IsGpuTemperatureReportingSupportedImp();
-        case SENSOR_KIND_TPCB: return IsPcbTemperatureReportingSupportedImp();
-        default: return IsMemoryTemperatureReportingSupportedImp();
-        }
-    }
-
-    switch (nKind)
-    {
-    case SENSOR_KIND_TGPU: return IsGenericGpuTemperatureReportingSupported(nIndex);
-    case SENSOR_KIND_TPCB: return IsGenericPcbTemperatureReportingSupported(nIndex);
-    case SENSOR_KIND_TMEM: return IsGenericMemTemperatureReportingSupported(nIndex);
-    default: return IsGenericVrmTemperatureReportingSupported(nIndex);
-    }
+    if (nIndex == 0 && sources.dwCapsBit && (GetTemperaturesCaps() & sources.dwCapsBit))
+        return (this->*sources.pfnIsVendorSupported)();
+    return (this->*sources.pfnIsGenericSupported)(nIndex);
 }
 
 LONG CHALImplementation::GetGpuTemperature(int nIndex)

@@ -9,13 +9,33 @@
 
 namespace
 {
-// The readings of the sensor object.
+// The readings of the sensor object, in the order of g_hwSensorReadings.
 enum
 {
     HW_SENSOR_GPU_TEMPERATURE,
     HW_SENSOR_MEM_TEMPERATURE,
     HW_SENSOR_FAN_DUTY,
     HW_SENSOR_TACHOMETER
+};
+
+// The host's mask bit, the source selector and the sensor object's query pair of each.
+typedef struct HW_SENSOR_READING
+{
+    DWORD dwMaskBit;
+    DWORD dwSource;
+    DWORD (CAbstractDeviceSensor::*pfnCaps)(DWORD dwSource);
+    float (CAbstractDeviceSensor::*pfnValue)(DWORD dwSource);
+} HW_SENSOR_READING;
+
+const HW_SENSOR_READING g_hwSensorReadings[] = {
+    {HAL_LOW_LEVEL_MONITORING_GPU_TEMPERATURE, DEVICE_SENSOR_SOURCE_GPU, &CAbstractDeviceSensor::GetTemperatureCaps,
+     &CAbstractDeviceSensor::GetTemperature},
+    {HAL_LOW_LEVEL_MONITORING_MEM_TEMPERATURE, DEVICE_SENSOR_SOURCE_MEMORY, &CAbstractDeviceSensor::GetTemperatureCaps,
+     &CAbstractDeviceSensor::GetTemperature},
+    {HAL_LOW_LEVEL_MONITORING_FAN_SPEED, DEVICE_SENSOR_SOURCE_GPU, &CAbstractDeviceSensor::GetFanDutyCaps,
+     &CAbstractDeviceSensor::GetFanDuty},
+    {HAL_LOW_LEVEL_MONITORING_FAN_SPEED_RPM, DEVICE_SENSOR_SOURCE_GPU, &CAbstractDeviceSensor::GetTachometerCaps,
+     &CAbstractDeviceSensor::GetTachometer},
 };
 }  // namespace
 
@@ -139,45 +159,30 @@ int CHALImplementation::IsHwPowerReportingSupported()
 // Readings of the sensor object: the GPU's own sensor and fan 0 only.
 // ---------------------------------------------------------------------------------------
 
-int CHALImplementation::IsHwSensorReadingAvailable(int nKind, DWORD dwMaskBit, int nIndex)
+int CHALImplementation::IsHwSensorReadingAvailable(int nKind, int nIndex)
 {
-    if (nIndex != 0 || !(m_dwLowLevelMonitoringMask & dwMaskBit) || IsEmulated())
+    const HW_SENSOR_READING& reading = g_hwSensorReadings[nKind];
+    if (nIndex != 0 || !(m_dwLowLevelMonitoringMask & reading.dwMaskBit) || IsEmulated())
         return 0;
     CAbstractDeviceSensor* pSensor = GetHwSensor();
     if (!pSensor)
         return 0;
-
-    DWORD dwCaps = 0;
-    switch (nKind)
-    {
-    case HW_SENSOR_GPU_TEMPERATURE: dwCaps = pSensor->GetTemperatureCaps(DEVICE_SENSOR_SOURCE_GPU); break;
-    case HW_SENSOR_MEM_TEMPERATURE: dwCaps = pSensor->GetTemperatureCaps(DEVICE_SENSOR_SOURCE_MEMORY); break;
-    case HW_SENSOR_FAN_DUTY: dwCaps = pSensor->GetFanDutyCaps(DEVICE_SENSOR_SOURCE_GPU); break;
-    default: dwCaps = pSensor->GetTachometerCaps(DEVICE_SENSOR_SOURCE_GPU); break;
-    }
-    return (dwCaps & DEVICE_SENSOR_AVAILABLE) ? 1 : 0;
+    return ((pSensor->*reading.pfnCaps)(reading.dwSource) & DEVICE_SENSOR_AVAILABLE) ? 1 : 0;
 }
 
-int CHALImplementation::QueryHwSensorReading(int nKind, DWORD dwMaskBit, int nIndex, float* pValue)
+int CHALImplementation::QueryHwSensorReading(int nKind, int nIndex, float* pValue)
 {
-    if (!IsHwSensorReadingAvailable(nKind, dwMaskBit, nIndex))
+    if (!IsHwSensorReadingAvailable(nKind, nIndex))
         return 0;
-    CAbstractDeviceSensor* pSensor = GetHwSensor();
-    switch (nKind)
-    {
-    case HW_SENSOR_GPU_TEMPERATURE: *pValue = pSensor->GetTemperature(DEVICE_SENSOR_SOURCE_GPU); break;
-    case HW_SENSOR_MEM_TEMPERATURE: *pValue = pSensor->GetTemperature(DEVICE_SENSOR_SOURCE_MEMORY); break;
-    case HW_SENSOR_FAN_DUTY: *pValue = pSensor->GetFanDuty(DEVICE_SENSOR_SOURCE_GPU); break;
-    default: *pValue = pSensor->GetTachometer(DEVICE_SENSOR_SOURCE_GPU); break;
-    }
+    const HW_SENSOR_READING& reading = g_hwSensorReadings[nKind];
+    *pValue = (GetHwSensor()->*reading.pfnValue)(reading.dwSource);
     return 1;
 }
 
 int CHALImplementation::QueryHwGpuTemperature(int nIndex, LONG* pTemperature)
 {
     float fValue = 0.0f;
-    if (QueryHwSensorReading(HW_SENSOR_GPU_TEMPERATURE, HAL_LOW_LEVEL_MONITORING_GPU_TEMPERATURE, nIndex, &fValue) &&
-        MonitoringFloatToLong(fValue, pTemperature))
+    if (QueryHwSensorReading(HW_SENSOR_GPU_TEMPERATURE, nIndex, &fValue) && MonitoringFloatToLong(fValue, pTemperature))
         return 1;
     // A sensor value that is no value falls through to the normal layering.
     int bValid = 0;
@@ -187,20 +192,16 @@ int CHALImplementation::QueryHwGpuTemperature(int nIndex, LONG* pTemperature)
 
 LONG CHALImplementation::GetHwGpuTemperature(int nIndex)
 {
-    float fValue = 0.0f;
     LONG nValue = 0;
-    if (QueryHwSensorReading(HW_SENSOR_GPU_TEMPERATURE, HAL_LOW_LEVEL_MONITORING_GPU_TEMPERATURE, nIndex, &fValue) &&
-        MonitoringFloatToLong(fValue, &nValue))
-        return nValue;
-    return GetGpuTemperature(nIndex);
+    QueryHwGpuTemperature(nIndex, &nValue);
+    return nValue;
 }
 
 LONG CHALImplementation::GetHwMemTemperature(int nIndex)
 {
     float fValue = 0.0f;
     LONG nValue = 0;
-    if (QueryHwSensorReading(HW_SENSOR_MEM_TEMPERATURE, HAL_LOW_LEVEL_MONITORING_MEM_TEMPERATURE, nIndex, &fValue) &&
-        MonitoringFloatToLong(fValue, &nValue))
+    if (QueryHwSensorReading(HW_SENSOR_MEM_TEMPERATURE, nIndex, &fValue) && MonitoringFloatToLong(fValue, &nValue))
         return nValue;
     return GetMemTemperature(nIndex);
 }
@@ -214,8 +215,7 @@ DWORD CHALImplementation::GetHwFanSpeed(int nFan)
 {
     float fValue = 0.0f;
     DWORD dwValue = 0;
-    if (QueryHwSensorReading(HW_SENSOR_FAN_DUTY, HAL_LOW_LEVEL_MONITORING_FAN_SPEED, nFan, &fValue) &&
-        MonitoringFloatToDword(fValue, &dwValue))
+    if (QueryHwSensorReading(HW_SENSOR_FAN_DUTY, nFan, &fValue) && MonitoringFloatToDword(fValue, &dwValue))
         return dwValue;
     return GetFanSpeed(nFan);
 }
@@ -224,22 +224,21 @@ DWORD CHALImplementation::GetHwFanSpeedRPM(int nFan)
 {
     float fValue = 0.0f;
     DWORD dwValue = 0;
-    if (QueryHwSensorReading(HW_SENSOR_TACHOMETER, HAL_LOW_LEVEL_MONITORING_FAN_SPEED_RPM, nFan, &fValue) &&
-        MonitoringFloatToDword(fValue, &dwValue))
+    if (QueryHwSensorReading(HW_SENSOR_TACHOMETER, nFan, &fValue) && MonitoringFloatToDword(fValue, &dwValue))
         return dwValue;
     return GetFanSpeedRPM(nFan);
 }
 
 int CHALImplementation::IsHwGpuTemperatureReportingSupported(int nIndex)
 {
-    if (IsHwSensorReadingAvailable(HW_SENSOR_GPU_TEMPERATURE, HAL_LOW_LEVEL_MONITORING_GPU_TEMPERATURE, nIndex))
+    if (IsHwSensorReadingAvailable(HW_SENSOR_GPU_TEMPERATURE, nIndex))
         return 1;
     return IsGpuTemperatureReportingSupported(nIndex);
 }
 
 int CHALImplementation::IsHwMemTemperatureReportingSupported(int nIndex)
 {
-    if (IsHwSensorReadingAvailable(HW_SENSOR_MEM_TEMPERATURE, HAL_LOW_LEVEL_MONITORING_MEM_TEMPERATURE, nIndex))
+    if (IsHwSensorReadingAvailable(HW_SENSOR_MEM_TEMPERATURE, nIndex))
         return 1;
     return IsMemTemperatureReportingSupported(nIndex);
 }
@@ -251,14 +250,14 @@ int CHALImplementation::IsHwPcbTemperatureReportingSupported(int nIndex)
 
 int CHALImplementation::IsHwFanSpeedReportingSupported(int nFan)
 {
-    if (IsHwSensorReadingAvailable(HW_SENSOR_FAN_DUTY, HAL_LOW_LEVEL_MONITORING_FAN_SPEED, nFan))
+    if (IsHwSensorReadingAvailable(HW_SENSOR_FAN_DUTY, nFan))
         return 1;
     return IsFanSpeedReportingSupported(nFan);
 }
 
 int CHALImplementation::IsHwFanSpeedRPMReportingSupported(int nFan)
 {
-    if (IsHwSensorReadingAvailable(HW_SENSOR_TACHOMETER, HAL_LOW_LEVEL_MONITORING_FAN_SPEED_RPM, nFan))
+    if (IsHwSensorReadingAvailable(HW_SENSOR_TACHOMETER, nFan))
         return 1;
     return IsFanSpeedRPMReportingSupported(nFan);
 }

@@ -2,8 +2,8 @@
 //
 // The file is written byte by byte in binary mode with "\r\n" line ends, so that its
 // bytes do not depend on a run-time library's text translation; the reader accepts
-// "\r\n" and "\n". Files come from users: every number is parsed strictly, and a line
-// that does not parse is skipped.
+// "\r\n" and "\n". Files come from users: a line whose fields do not parse is skipped,
+// and locks outside their range are dropped.
 #include "VoltageFrequencyCurve.h"
 #include "curves/TruncateFloat.h"
 
@@ -53,63 +53,60 @@ const char* SkipSpaces(const char* p)
     return p;
 }
 
-// A decimal integer in the range of int at p; the end of it through end.
-bool ParseInt(const char* p, int& value, const char*& end)
+// The fields are read as by the scanf conversions "%d" and "%f": leading white space is
+// skipped and whatever follows the last field is ignored. A number beyond its type's
+// range, or one that is not finite, does not parse.
+
+// A decimal integer in the range of int; p moves past it.
+bool ParseInt(const char*& p, int& value)
 {
-    p = SkipSpaces(p);
+    const char* start = SkipSpaces(p);
     char* stop = NULL;
     errno = 0;
-    long parsed = strtol(p, &stop, 10);
-    if (stop == p || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX)
+    long parsed = strtol(start, &stop, 10);
+    if (stop == start || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX)
         return false;
     value = (int)parsed;
-    end = stop;
+    p = stop;
     return true;
 }
 
-// A finite single-precision number at p; the end of it through end.
-bool ParseFloat(const char* p, float& value, const char*& end)
+// A finite single-precision number; p moves past it.
+bool ParseFloat(const char*& p, float& value)
 {
-    p = SkipSpaces(p);
+    const char* start = SkipSpaces(p);
     char* stop = NULL;
     errno = 0;
-    double parsed = strtod(p, &stop);
-    if (stop == p || errno == ERANGE || !std::isfinite(parsed) || std::fabs(parsed) > FLT_MAX)
+    double parsed = strtod(start, &stop);
+    if (stop == start || errno == ERANGE || !std::isfinite(parsed) || std::fabs(parsed) > FLT_MAX)
         return false;
     value = (float)parsed;
-    end = stop;
+    p = stop;
     return true;
 }
 
-bool ParseSeparator(const char*& p, char separator)
+// ", " of a row format: the comma right after the previous field, then any white space.
+bool ParseSeparator(const char*& p)
 {
-    p = SkipSpaces(p);
-    if (*p != separator)
+    if (*p != ',')
         return false;
-    p++;
+    p = SkipSpaces(p + 1);
     return true;
 }
 
-bool AtLineEnd(const char* p)
-{
-    return *SkipSpaces(p) == '\0';
-}
-
-// A line holding one integer and nothing else.
+// A line that starts with an integer.
 bool ParseIntLine(const char* line, int& value)
 {
-    const char* end = NULL;
-    return ParseInt(line, value, end) && AtLineEnd(end);
+    return ParseInt(line, value);
 }
 
-// A curve row: "position, voltage, frequency with offset, frequency offset".
+// A curve row "%d, %f, %f, %f": position, voltage, frequency with offset, frequency offset.
 bool ParseCurveRow(const char* line, float& voltage, float& frequencyWithOffset, float& frequencyOffset)
 {
     int position = 0;
-    const char* p = NULL;
-    return ParseInt(line, position, p) && ParseSeparator(p, ',') && ParseFloat(p, voltage, p) &&
-           ParseSeparator(p, ',') && ParseFloat(p, frequencyWithOffset, p) && ParseSeparator(p, ',') &&
-           ParseFloat(p, frequencyOffset, p) && AtLineEnd(p);
+    const char* p = line;
+    return ParseInt(p, position) && ParseSeparator(p) && ParseFloat(p, voltage) && ParseSeparator(p) &&
+           ParseFloat(p, frequencyWithOffset) && ParseSeparator(p) && ParseFloat(p, frequencyOffset);
 }
 
 // Vendor and device from "VEN_xxxx&DEV_xxxx..."; each stays 0 when it does not parse.

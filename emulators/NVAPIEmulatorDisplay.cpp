@@ -26,8 +26,9 @@ int CNVAPIEmulatorDisplay::Init(const char* lpFilePath, int nSection)
 
     DWORD numbers[MAX_GPUS];
     m_dwGpuCount = file.ReadNumberList(strSection, "GPU", numbers, MAX_GPUS);
+    // A number outside the handle range gives a handle that names no GPU.
     for (DWORD i = 0; i < m_dwGpuCount; i++)
-        m_hGpus[i] = (NvPhysicalGpuHandle__*)(UINT_PTR)(NVAPI_EMULATOR_GPU_HANDLE_BASE + (numbers[i] & 0xFFFF));
+        m_hGpus[i] = (NvPhysicalGpuHandle__*)(UINT_PTR)(NVAPI_EMULATOR_GPU_HANDLE_BASE + numbers[i]);
     return !m_strName.IsEmpty();
 }
 

@@ -470,9 +470,10 @@ private:
     // a source gave a value.
     LONG GetLayeredTemperature(int nKind, int nIndex, int* pValid);
     int IsLayeredTemperatureReportingSupported(int nKind, int nIndex);
-    // The sensor-object reading of a low-level mask bit, when it is to be taken.
-    int QueryHwSensorReading(int nKind, DWORD dwMaskBit, int nIndex, float* pValue);
-    int IsHwSensorReadingAvailable(int nKind, DWORD dwMaskBit, int nIndex);
+    // A reading of the low-level sensor object (its kind in HALImplementationMonitoringHw.cpp),
+    // when the host's mask asks for it and the sensor offers it.
+    int QueryHwSensorReading(int nKind, int nIndex, float* pValue);
+    int IsHwSensorReadingAvailable(int nKind, int nIndex);
     // Whether a low-level reading with a capability bit is to be taken.
     int IsHwReadingSelected(DWORD dwMaskBit, DWORD dwCapsBit, int bActivity);
     // One fan's step of a pass.

@@ -211,6 +211,8 @@ public:
 
     // The flat record
     void Export(VOLTAGE_FREQUENCY_CURVE_DESC* record);
+    // Import: 1 after importing a record of version 0x00010000 or 0x00020000 and later,
+    // 0 (curve unchanged) for any other version.
     int Import(VOLTAGE_FREQUENCY_CURVE_DESC* record);
 
     // Operations on a record alone

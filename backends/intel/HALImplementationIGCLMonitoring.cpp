@@ -8,6 +8,7 @@
 #include "HAL.h"
 #include "IGCLWrapper.h"
 #include "core/D3DKMTWrapper.h"
+#include "core/PCIHardwareString.h"
 
 namespace
 {
@@ -312,10 +313,9 @@ CString CHALImplementationIGCL::GetHardwareString(int bLocation)
     D3DKMTDEVICE_DESC* pDesc = pD3DKMTWrapper->FindDevice(bBus, bDevice, bFunction);
     if (!pDesc)
         return "";
-    CString strResult;
-    strResult.Format("VEN_%04X&DEV_%04X&SUBSYS_%08X&REV_%02X", (unsigned)pDesc->dwVendorID, (unsigned)pDesc->dwDeviceID,
-                     (unsigned)pDesc->dwSubsysID, (unsigned)pDesc->dwRevision);
+    CString strResult =
+        FormatPCIHardwareIDs(pDesc->dwVendorID, pDesc->dwDeviceID, pDesc->dwSubsysID, pDesc->dwRevision);
     if (bLocation)
-        strResult.AppendFormat("&BUS_%d&DEV_%d&FN_%d", (int)bBus, (int)bDevice, (int)bFunction);
+        AppendPCIBusLocation(strResult, bBus, bDevice, bFunction);
     return strResult;
 }

@@ -447,6 +447,7 @@ int CHALImplementationNVAPI::IsPerfLimitActive(DWORD dwLimit)
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
+    // Limit numbers are taken modulo 32, as the wrapper takes policy numbers.
     DWORD dwBit = 1u << (dwLimit % 32);
     if (!(m_dwPerfLimitsNotHandedOut & dwBit))
     {

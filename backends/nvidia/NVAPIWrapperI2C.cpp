@@ -60,40 +60,52 @@ void PrepareI2CInfo(NV_I2C_INFO_V3& info, DWORD dwDriverVersion, BYTE bBus, BYTE
     info.pbData = pData;
     info.cbSize = dwLength;
 }
+
+// One register transfer in a direction: the emulator's one-byte transfer, or the driver's.
+struct I2C_DIRECTION
+{
+    int (CNVAPIEmulator::*pfnEmulated)(NvPhysicalGpuHandle__*, BYTE, BYTE, BYTE, BYTE*, DWORD);
+    _NvAPI_Status (CNVAPIInterface::*pfnDriver)(NvPhysicalGpuHandle__*, NV_I2C_INFO_V3*, NV_I2C_INFO_EX*);
+};
+
+const I2C_DIRECTION I2C_READ = {&CNVAPIEmulator::GpuI2CRead, &CNVAPIInterface::I2CReadEx};
+const I2C_DIRECTION I2C_WRITE = {&CNVAPIEmulator::GpuI2CWrite, &CNVAPIInterface::I2CWriteEx};
+
+// A transfer of dwLength bytes at pData with register bRegister of the chip at bAddress on
+// bBus of hGpu: under an initialised emulator its answer (1 for a moved byte), else the
+// driver's on a record the wrapper's settings complete.
+int RegisterTransfer(CNVAPIWrapper& wrapper, CNVAPIInterface& nvapi, const I2C_DIRECTION& direction,
+                     NvPhysicalGpuHandle__* hGpu, DWORD dwDriverVersion, BYTE bBus, BYTE bAddress, BYTE bRegister,
+                     BYTE* pData, DWORD dwLength)
+{
+    if (!pData && dwLength)
+        return 0;
+    CNVAPIEmulator* pEmulator = nvapi.GetEmulator();
+    if (pEmulator && pEmulator->IsInitialized())
+        return EmulatorResult((pEmulator->*direction.pfnEmulated)(hGpu, bBus, bAddress, bRegister, pData, dwLength));
+
+    NV_I2C_INFO_V3 info;
+    PrepareI2CInfo(info, dwDriverVersion, bBus, bAddress, &bRegister, 1, pData, dwLength);
+    wrapper.InitI2CSettings(&info, bBus);
+    NV_I2C_INFO_EX ex = {{0, 0}};
+    return (nvapi.*direction.pfnDriver)(hGpu, &info, &ex) == NVAPI_OK;
+}
 }  // namespace
 
 int CNVAPIWrapper::I2CRead(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE* pData, DWORD dwLength)
 {
     if (m_bAutoRestore && !RestoreDevice())
         return 0;
-    if (!pData && dwLength)
-        return 0;
-    CNVAPIEmulator* pEmulator = m_interface.GetEmulator();
-    if (pEmulator && pEmulator->IsInitialized())
-        return EmulatorResult(pEmulator->GpuI2CRead(m_state.m_hGpu, bBus, bAddress, bRegister, pData, dwLength));
-
-    NV_I2C_INFO_V3 info;
-    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress, &bRegister, 1, pData, dwLength);
-    InitI2CSettings(&info, bBus);
-    NV_I2C_INFO_EX ex = {{0, 0}};
-    return m_interface.I2CReadEx(m_state.m_hGpu, &info, &ex) == NVAPI_OK;
+    return RegisterTransfer(*this, m_interface, I2C_READ, m_state.m_hGpu, m_dwVersion, bBus, bAddress, bRegister,
+                            pData, dwLength);
 }
 
 int CNVAPIWrapper::I2CWrite(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE* pData, DWORD dwLength)
 {
     if (m_bAutoRestore && !RestoreDevice())
         return 0;
-    if (!pData && dwLength)
-        return 0;
-    CNVAPIEmulator* pEmulator = m_interface.GetEmulator();
-    if (pEmulator && pEmulator->IsInitialized())
-        return EmulatorResult(pEmulator->GpuI2CWrite(m_state.m_hGpu, bBus, bAddress, bRegister, pData, dwLength));
-
-    NV_I2C_INFO_V3 info;
-    PrepareI2CInfo(info, m_dwVersion, bBus, bAddress, &bRegister, 1, pData, dwLength);
-    InitI2CSettings(&info, bBus);
-    NV_I2C_INFO_EX ex = {{0, 0}};
-    return m_interface.I2CWriteEx(m_state.m_hGpu, &info, &ex) == NVAPI_OK;
+    return RegisterTransfer(*this, m_interface, I2C_WRITE, m_state.m_hGpu, m_dwVersion, bBus, bAddress, bRegister,
+                            pData, dwLength);
 }
 
 int CNVAPIWrapper::I2CWriteAndRead(BYTE bBus, BYTE bAddress, BYTE* pOut, DWORD dwOutLength, BYTE* pIn,

@@ -57,53 +57,146 @@ LONG ToSigned(double dValue)
     return (LONG)dValue;
 }
 
-// Policy entries of the curve forms of the power and thermal records.
+// The policy curves of the power and thermal records: entries of policies from offset 12
+// (the records end inside their last entry, so entries are reached by offset), each with
+// three points of a frequency (kHz) and a limit (power in 1/1000 percent, or temperature
+// in degrees C x 256).
 const size_t POLICY_BASE = 12;
 const DWORD CURVE_POLICIES_MAX = 4;
+const DWORD POLICY_CURVE_POINTS = 3;
+const size_t NO_FIELD = (size_t)-1;
 
-size_t PowerInfoPolicy(DWORD dwPolicy)
+static_assert(NV_POWER_POLICY_CURVE_POINTS == POLICY_CURVE_POINTS &&
+                  NV_THERMAL_POLICY_CURVE_POINTS == POLICY_CURVE_POINTS &&
+                  VOLTAGE_FREQUENCY_CURVE_DESC_MAX_TUPLES >= POLICY_CURVE_POINTS,
+              "three points per policy curve");
+
+// Where one record form keeps its policies and their points.
+struct POLICY_CURVE_LAYOUT
 {
-    return POLICY_BASE + dwPolicy * sizeof(NV_GPU_CLIENT_POWER_POLICY_CURVE_INFO);
+    size_t cbCount;       // the policy count byte of the record
+    DWORD dwPolicyId;     // the policy that carries the curve
+    size_t cbPolicy;      // size of a policy entry
+    size_t cbPoints;      // first point within the entry
+    size_t cbPoint;       // size of a point
+    size_t cbLimit;       // the limit within a point (the frequency is at +0)
+    size_t cbPointFlags;  // point flags cleared in bit 0 when written, or NO_FIELD
+    size_t cbWritten;     // marker byte set to 1 when written, or NO_FIELD
+    int bTemperature;     // the limit is a signed temperature (x 256), else power (x 1000)
+};
+
+const POLICY_CURVE_LAYOUT POWER_INFO_LAYOUT = {
+    offsetof(NV_GPU_CLIENT_POWER_POLICIES_INFO_V2, count),
+    NV_POWER_POLICY_ID_CURVE,
+    sizeof(NV_GPU_CLIENT_POWER_POLICY_CURVE_INFO),
+    offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_INFO, points),
+    sizeof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_INFO),
+    offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_INFO, power),
+    NO_FIELD,
+    NO_FIELD,
+    0};
+const POLICY_CURVE_LAYOUT POWER_STATUS_LAYOUT = {
+    offsetof(NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2, count),
+    NV_POWER_POLICY_ID_CURVE,
+    sizeof(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS),
+    offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS, points),
+    sizeof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_STATUS),
+    offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_STATUS, power),
+    offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_STATUS, flags),
+    offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS, written),
+    0};
+const POLICY_CURVE_LAYOUT THERMAL_INFO_LAYOUT = {
+    offsetof(_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3, count),
+    NV_THERMAL_POLICY_ID_LIMIT,
+    sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO),
+    offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO, points),
+    sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT),
+    offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT, temp),
+    NO_FIELD,
+    NO_FIELD,
+    1};
+const POLICY_CURVE_LAYOUT THERMAL_STATUS_LAYOUT = {
+    offsetof(_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3, count),
+    NV_THERMAL_POLICY_ID_LIMIT,
+    sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS),
+    offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS, points),
+    sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT),
+    offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT, temp),
+    NO_FIELD,
+    offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS, written),
+    1};
+
+size_t PolicyOffset(const POLICY_CURVE_LAYOUT& layout, DWORD dwPolicy)
+{
+    return POLICY_BASE + dwPolicy * layout.cbPolicy;
 }
 
-size_t PowerInfoPoint(DWORD dwPolicy, DWORD dwPoint)
+size_t PointOffset(const POLICY_CURVE_LAYOUT& layout, DWORD dwPolicy, DWORD dwPoint)
 {
-    return PowerInfoPolicy(dwPolicy) + offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_INFO, points) +
-           dwPoint * sizeof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_INFO);
+    return PolicyOffset(layout, dwPolicy) + layout.cbPoints + dwPoint * layout.cbPoint;
 }
 
-size_t PowerStatusPolicy(DWORD dwPolicy)
+// The policies of a record the library reads: its count, bounded by the entries it holds.
+DWORD RecordPolicies(const BYTE* pRecord, const POLICY_CURVE_LAYOUT& layout)
 {
-    return POLICY_BASE + dwPolicy * sizeof(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS);
-}
-
-size_t PowerStatusPoint(DWORD dwPolicy, DWORD dwPoint)
-{
-    return PowerStatusPolicy(dwPolicy) + offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS, points) +
-           dwPoint * sizeof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_STATUS);
-}
-
-size_t ThermalInfoPoint(DWORD dwPolicy, DWORD dwPoint)
-{
-    return POLICY_BASE + dwPolicy * sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO) +
-           offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO, points) +
-           dwPoint * sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT);
-}
-
-size_t ThermalStatusPolicy(DWORD dwPolicy)
-{
-    return POLICY_BASE + dwPolicy * sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS);
-}
-
-size_t ThermalStatusPoint(DWORD dwPolicy, DWORD dwPoint)
-{
-    return ThermalStatusPolicy(dwPolicy) + offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS, points) +
-           dwPoint * sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT);
-}
-
-DWORD BoundedPolicies(BYTE bCount)
-{
+    BYTE bCount = pRecord[layout.cbCount];
     return bCount < CURVE_POLICIES_MAX ? bCount : CURVE_POLICIES_MAX;
+}
+
+// Copies the points of every curve policy of the record (a later one overwrites an earlier)
+// into the tuples' plain or with-offset values; 1 when the record has a curve policy.
+int LoadPolicyCurve(const BYTE* pRecord, const POLICY_CURVE_LAYOUT& layout, int bWithOffset,
+                    VOLTAGE_FREQUENCY_CURVE_TUPLE_DESC* pTuples)
+{
+    int bFound = 0;
+    DWORD dwPolicies = RecordPolicies(pRecord, layout);
+    for (DWORD dwPolicy = 0; dwPolicy < dwPolicies; dwPolicy++)
+    {
+        if (LoadDword(pRecord, PolicyOffset(layout, dwPolicy)) != layout.dwPolicyId)
+            continue;
+        bFound = 1;
+        for (DWORD k = 0; k < POLICY_CURVE_POINTS; k++)
+        {
+            size_t cbPoint = PointOffset(layout, dwPolicy, k);
+            float fFrequency = (float)LoadDword(pRecord, cbPoint) / 1000.0f;
+            DWORD dwLimit = LoadDword(pRecord, cbPoint + layout.cbLimit);
+            float fLimit = layout.bTemperature ? (float)(LONG)dwLimit * (1.0f / 256.0f) : (float)dwLimit / 1000.0f;
+            VOLTAGE_FREQUENCY_CURVE_TUPLE_DESC& tuple = pTuples[k];
+            (bWithOffset ? tuple.fFrequencyWithOffset : tuple.fFrequency) = fFrequency;
+            (bWithOffset ? tuple.fLimitWithOffset : tuple.fLimit) = fLimit;
+        }
+    }
+    return bFound;
+}
+
+// Writes the tuples' with-offset values into the three points of the first curve policy
+// of a status record and marks it written; 0 when the record has no curve policy.
+int StorePolicyCurve(BYTE* pRecord, const POLICY_CURVE_LAYOUT& layout,
+                     const VOLTAGE_FREQUENCY_CURVE_TUPLE_DESC* pTuples)
+{
+    DWORD dwPolicies = RecordPolicies(pRecord, layout);
+    for (DWORD dwPolicy = 0; dwPolicy < dwPolicies; dwPolicy++)
+    {
+        if (LoadDword(pRecord, PolicyOffset(layout, dwPolicy)) != layout.dwPolicyId)
+            continue;
+        for (DWORD k = 0; k < POLICY_CURVE_POINTS; k++)
+        {
+            size_t cbPoint = PointOffset(layout, dwPolicy, k);
+            StoreDword(pRecord, cbPoint, ToUnsigned((double)pTuples[k].fFrequencyWithOffset * 1000.0));
+            if (layout.cbPointFlags != NO_FIELD)
+            {
+                size_t cbFlags = cbPoint + layout.cbPointFlags;
+                StoreDword(pRecord, cbFlags, LoadDword(pRecord, cbFlags) & ~1u);
+            }
+            DWORD dwLimit = layout.bTemperature ? (DWORD)ToSigned((double)pTuples[k].fLimitWithOffset * 256.0)
+                                                : ToUnsigned((double)pTuples[k].fLimitWithOffset * 1000.0);
+            StoreDword(pRecord, cbPoint + layout.cbLimit, dwLimit);
+        }
+        if (layout.cbWritten != NO_FIELD)
+            pRecord[PolicyOffset(layout, dwPolicy) + layout.cbWritten] = 1;
+        return 1;
+    }
+    return 0;
 }
 
 // The point records of one read.
@@ -200,11 +293,10 @@ int CNVAPIWrapper::VFCurve_GetClockBoost(LONG* pOffset, DWORD dwFirst, DWORD dwL
     std::unique_ptr<VF_POINT_RECORDS> pRecords(new VF_POINT_RECORDS);
     if (!ReadPointRecords(m_state.m_hGpu, VFCurve_IsAdjustedClock(), 0, *pRecords))
         return 0;
-    if (dwFirst > dwLast)
-        return 0;
-    BoundRange(dwFirst, dwLast);
 
+    // An empty range (first above last) reports the offset 0.
     LONG nResult = 0;
+    BoundRange(dwFirst, dwLast);
     for (DWORD dwPoint = dwFirst; dwPoint <= dwLast; dwPoint++)
     {
         const NV_GPU_CLOCK_CLIENT_VF_POINT_CONTROL& point = pRecords->control.points[dwPoint];
@@ -309,109 +401,42 @@ int CNVAPIWrapper::VFCurve_GetCurve(VOLTAGE_FREQUENCY_CURVE_DESC* pDesc)
     }
     pDesc->dwLock = dwLock;
 
-    // Power tuples from policy 1.
+    // Power tuples from policy 1, their with-offset values from the status.
     pDesc->dwPowerTuples = 0;
     {
         NV_GPU_CLIENT_POWER_POLICIES_INFO_V2 info;
         NvApiPrepareRecord(info, NV_GPU_CLIENT_POWER_POLICIES_INFO_V2_VER);
         if (m_interface.GpuClientPowerPoliciesGetInfo(
-                m_state.m_hGpu, reinterpret_cast<NV_GPU_CLIENT_POWER_POLICIES_INFO_V1*>(&info)) == NVAPI_OK)
-        {
-            const BYTE* pInfo = reinterpret_cast<const BYTE*>(&info);
-            DWORD dwPolicies = BoundedPolicies(info.count);
-            for (DWORD dwPolicy = 0; dwPolicy < dwPolicies; dwPolicy++)
-            {
-                if (LoadDword(pInfo, PowerInfoPolicy(dwPolicy)) != NV_POWER_POLICY_ID_CURVE)
-                    continue;
-                pDesc->dwPowerTuples = NV_POWER_POLICY_CURVE_POINTS;
-                for (DWORD k = 0; k < NV_POWER_POLICY_CURVE_POINTS; k++)
-                {
-                    size_t cbPoint = PowerInfoPoint(dwPolicy, k);
-                    pDesc->powerTuples[k].fFrequency = (float)LoadDword(pInfo, cbPoint) / 1000.0f;
-                    pDesc->powerTuples[k].fLimit =
-                        (float)LoadDword(pInfo, cbPoint + offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_INFO, power)) /
-                        1000.0f;
-                }
-            }
-        }
-        if (pDesc->dwPowerTuples)
-        {
-            NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2 status;
-            NvApiPrepareRecord(status, NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2_VER);
-            if (m_interface.GpuClientPowerPoliciesGetStatus(
-                    m_state.m_hGpu, reinterpret_cast<NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1*>(&status)) == NVAPI_OK)
-            {
-                const BYTE* pStatus = reinterpret_cast<const BYTE*>(&status);
-                DWORD dwPolicies = BoundedPolicies(status.count);
-                for (DWORD dwPolicy = 0; dwPolicy < dwPolicies; dwPolicy++)
-                {
-                    if (LoadDword(pStatus, PowerStatusPolicy(dwPolicy)) != NV_POWER_POLICY_ID_CURVE)
-                        continue;
-                    for (DWORD k = 0; k < NV_POWER_POLICY_CURVE_POINTS; k++)
-                    {
-                        size_t cbPoint = PowerStatusPoint(dwPolicy, k);
-                        pDesc->powerTuples[k].fFrequencyWithOffset = (float)LoadDword(pStatus, cbPoint) / 1000.0f;
-                        pDesc->powerTuples[k].fLimitWithOffset =
-                            (float)LoadDword(pStatus,
-                                             cbPoint + offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_STATUS, power)) /
-                            1000.0f;
-                    }
-                }
-            }
-        }
+                m_state.m_hGpu, reinterpret_cast<NV_GPU_CLIENT_POWER_POLICIES_INFO_V1*>(&info)) == NVAPI_OK &&
+            LoadPolicyCurve(reinterpret_cast<const BYTE*>(&info), POWER_INFO_LAYOUT, 0, pDesc->powerTuples))
+            pDesc->dwPowerTuples = POLICY_CURVE_POINTS;
+    }
+    if (pDesc->dwPowerTuples)
+    {
+        NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2 status;
+        NvApiPrepareRecord(status, NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2_VER);
+        if (m_interface.GpuClientPowerPoliciesGetStatus(
+                m_state.m_hGpu, reinterpret_cast<NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1*>(&status)) == NVAPI_OK)
+            LoadPolicyCurve(reinterpret_cast<const BYTE*>(&status), POWER_STATUS_LAYOUT, 1, pDesc->powerTuples);
     }
 
-    // Thermal tuples from policy 1.
+    // Thermal tuples from policy 1, the same way.
     pDesc->dwThermalTuples = 0;
     {
         _NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3 info;
         NvApiPrepareRecord(info, NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3_VER);
         if (m_interface.GpuClientThermalPoliciesGetInfo(
-                m_state.m_hGpu, reinterpret_cast<_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2*>(&info)) == NVAPI_OK)
-        {
-            const BYTE* pInfo = reinterpret_cast<const BYTE*>(&info);
-            DWORD dwPolicies = BoundedPolicies(info.count);
-            for (DWORD dwPolicy = 0; dwPolicy < dwPolicies; dwPolicy++)
-            {
-                size_t cbPolicy = POLICY_BASE + dwPolicy * sizeof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO);
-                if (LoadDword(pInfo, cbPolicy) != NV_THERMAL_POLICY_ID_LIMIT)
-                    continue;
-                pDesc->dwThermalTuples = NV_THERMAL_POLICY_CURVE_POINTS;
-                for (DWORD k = 0; k < NV_THERMAL_POLICY_CURVE_POINTS; k++)
-                {
-                    size_t cbPoint = ThermalInfoPoint(dwPolicy, k);
-                    pDesc->thermalTuples[k].fFrequency = (float)LoadDword(pInfo, cbPoint) / 1000.0f;
-                    pDesc->thermalTuples[k].fLimit =
-                        (float)(LONG)LoadDword(pInfo, cbPoint + offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT, temp)) *
-                        (1.0f / 256.0f);
-                }
-            }
-        }
-        if (pDesc->dwThermalTuples)
-        {
-            _NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3 status;
-            NvApiPrepareRecord(status, NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3_VER);
-            if (m_interface.GpuClientThermalPoliciesGetStatus(
-                    m_state.m_hGpu, reinterpret_cast<_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2*>(&status)) == NVAPI_OK)
-            {
-                const BYTE* pStatus = reinterpret_cast<const BYTE*>(&status);
-                DWORD dwPolicies = BoundedPolicies(status.count);
-                for (DWORD dwPolicy = 0; dwPolicy < dwPolicies; dwPolicy++)
-                {
-                    if (LoadDword(pStatus, ThermalStatusPolicy(dwPolicy)) != NV_THERMAL_POLICY_ID_LIMIT)
-                        continue;
-                    for (DWORD k = 0; k < NV_THERMAL_POLICY_CURVE_POINTS; k++)
-                    {
-                        size_t cbPoint = ThermalStatusPoint(dwPolicy, k);
-                        pDesc->thermalTuples[k].fFrequencyWithOffset = (float)LoadDword(pStatus, cbPoint) / 1000.0f;
-                        pDesc->thermalTuples[k].fLimitWithOffset =
-                            (float)(LONG)LoadDword(pStatus,
-                                                   cbPoint + offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT, temp)) *
-                            (1.0f / 256.0f);
-                    }
-                }
-            }
-        }
+                m_state.m_hGpu, reinterpret_cast<_NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2*>(&info)) == NVAPI_OK &&
+            LoadPolicyCurve(reinterpret_cast<const BYTE*>(&info), THERMAL_INFO_LAYOUT, 0, pDesc->thermalTuples))
+            pDesc->dwThermalTuples = POLICY_CURVE_POINTS;
+    }
+    if (pDesc->dwThermalTuples)
+    {
+        _NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3 status;
+        NvApiPrepareRecord(status, NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3_VER);
+        if (m_interface.GpuClientThermalPoliciesGetStatus(
+                m_state.m_hGpu, reinterpret_cast<_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2*>(&status)) == NVAPI_OK)
+            LoadPolicyCurve(reinterpret_cast<const BYTE*>(&status), THERMAL_STATUS_LAYOUT, 1, pDesc->thermalTuples);
     }
     return 1;
 }
@@ -468,71 +493,29 @@ int CNVAPIWrapper::VFCurve_SetCurve(VOLTAGE_FREQUENCY_CURVE_DESC* pDesc)
     }
     NvAPI_GPU_PerfClientLimitsSetStatus(m_state.m_hGpu, &limits);
 
-    // Power tuples into policy 1 (only the tuples the record holds).
-    DWORD dwPowerTuples = pDesc->dwPowerTuples < NV_POWER_POLICY_CURVE_POINTS ? pDesc->dwPowerTuples
-                                                                              : NV_POWER_POLICY_CURVE_POINTS;
-    if (dwPowerTuples)
+    // Power tuples into policy 1: the policy's three points, whatever the record's count
+    // (the results of the writes are not tested).
+    if (pDesc->dwPowerTuples)
     {
         NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2 status;
         NvApiPrepareRecord(status, NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2_VER);
         if (m_interface.GpuClientPowerPoliciesGetStatus(
-                m_state.m_hGpu, reinterpret_cast<NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1*>(&status)) == NVAPI_OK)
-        {
-            BYTE* pStatus = reinterpret_cast<BYTE*>(&status);
-            DWORD dwPolicies = BoundedPolicies(status.count);
-            for (DWORD dwPolicy = 0; dwPolicy < dwPolicies; dwPolicy++)
-            {
-                if (LoadDword(pStatus, PowerStatusPolicy(dwPolicy)) != NV_POWER_POLICY_ID_CURVE)
-                    continue;
-                for (DWORD k = 0; k < dwPowerTuples; k++)
-                {
-                    size_t cbPoint = PowerStatusPoint(dwPolicy, k);
-                    const VOLTAGE_FREQUENCY_CURVE_TUPLE_DESC& tuple = pDesc->powerTuples[k];
-                    StoreDword(pStatus, cbPoint, ToUnsigned((double)tuple.fFrequencyWithOffset * 1000.0));
-                    size_t cbFlags = cbPoint + offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_STATUS, flags);
-                    StoreDword(pStatus, cbFlags, LoadDword(pStatus, cbFlags) & ~1u);
-                    StoreDword(pStatus, cbPoint + offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_POINT_STATUS, power),
-                               ToUnsigned((double)tuple.fLimitWithOffset * 1000.0));
-                }
-                pStatus[PowerStatusPolicy(dwPolicy) + offsetof(NV_GPU_CLIENT_POWER_POLICY_CURVE_STATUS, written)] = 1;
-                m_interface.GpuClientPowerPoliciesSetStatus(
-                    m_state.m_hGpu, reinterpret_cast<NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1*>(&status));
-                break;
-            }
-        }
+                m_state.m_hGpu, reinterpret_cast<NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1*>(&status)) == NVAPI_OK &&
+            StorePolicyCurve(reinterpret_cast<BYTE*>(&status), POWER_STATUS_LAYOUT, pDesc->powerTuples))
+            m_interface.GpuClientPowerPoliciesSetStatus(
+                m_state.m_hGpu, reinterpret_cast<NV_GPU_CLIENT_POWER_POLICIES_STATUS_V1*>(&status));
     }
 
-    // Thermal tuples into policy 1.
-    DWORD dwThermalTuples = pDesc->dwThermalTuples < NV_THERMAL_POLICY_CURVE_POINTS ? pDesc->dwThermalTuples
-                                                                                    : NV_THERMAL_POLICY_CURVE_POINTS;
-    if (dwThermalTuples)
+    // Thermal tuples into policy 1, the same way.
+    if (pDesc->dwThermalTuples)
     {
         _NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3 status;
         NvApiPrepareRecord(status, NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3_VER);
         if (m_interface.GpuClientThermalPoliciesGetStatus(
-                m_state.m_hGpu, reinterpret_cast<_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2*>(&status)) == NVAPI_OK)
-        {
-            BYTE* pStatus = reinterpret_cast<BYTE*>(&status);
-            DWORD dwPolicies = BoundedPolicies(status.count);
-            for (DWORD dwPolicy = 0; dwPolicy < dwPolicies; dwPolicy++)
-            {
-                if (LoadDword(pStatus, ThermalStatusPolicy(dwPolicy)) != NV_THERMAL_POLICY_ID_LIMIT)
-                    continue;
-                for (DWORD k = 0; k < dwThermalTuples; k++)
-                {
-                    size_t cbPoint = ThermalStatusPoint(dwPolicy, k);
-                    const VOLTAGE_FREQUENCY_CURVE_TUPLE_DESC& tuple = pDesc->thermalTuples[k];
-                    StoreDword(pStatus, cbPoint, ToUnsigned((double)tuple.fFrequencyWithOffset * 1000.0));
-                    StoreDword(pStatus, cbPoint + offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_POINT, temp),
-                               (DWORD)ToSigned((double)tuple.fLimitWithOffset * 256.0));
-                }
-                pStatus[ThermalStatusPolicy(dwPolicy) + offsetof(NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS, written)] =
-                    1;
-                m_interface.GpuClientThermalPoliciesSetStatus(
-                    m_state.m_hGpu, reinterpret_cast<_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2*>(&status));
-                break;
-            }
-        }
+                m_state.m_hGpu, reinterpret_cast<_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2*>(&status)) == NVAPI_OK &&
+            StorePolicyCurve(reinterpret_cast<BYTE*>(&status), THERMAL_STATUS_LAYOUT, pDesc->thermalTuples))
+            m_interface.GpuClientThermalPoliciesSetStatus(
+                m_state.m_hGpu, reinterpret_cast<_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V2*>(&status));
     }
 
     // Limits only: the curve offsets stay as they are.

@@ -15,16 +15,7 @@ CVeltraTestState::HwInterface* Entry(DWORD dwTestAdapter)
 DWORD ReadRegister(DWORD dwTestAdapter, DWORD dwReg, DWORD dwSize)
 {
     CVeltraTestState::HwInterface* pEntry = Entry(dwTestAdapter);
-    if (!pEntry)
-        return 0;
-    DWORD dwValue = 0;
-    for (DWORD i = 0; i < dwSize; i++)
-    {
-        auto it = pEntry->registers.find(dwReg + i);
-        if (it != pEntry->registers.end())
-            dwValue |= (DWORD)it->second << (8 * i);
-    }
-    return dwValue;
+    return pEntry ? pEntry->ReadRegisters(dwReg, dwSize) : 0;
 }
 
 void WriteRegister(DWORD dwTestAdapter, DWORD dwReg, DWORD dwValue, DWORD dwSize)
@@ -32,8 +23,7 @@ void WriteRegister(DWORD dwTestAdapter, DWORD dwReg, DWORD dwValue, DWORD dwSize
     CVeltraTestState::HwInterface* pEntry = Entry(dwTestAdapter);
     if (!pEntry)
         return;
-    for (DWORD i = 0; i < dwSize; i++)
-        pEntry->registers[dwReg + i] = (BYTE)(dwValue >> (8 * i));
+    pEntry->StoreRegisters(dwReg, dwValue, dwSize);
     VELTRA_TEST_REGISTER_WRITE write = {dwTestAdapter, dwReg, dwSize, dwValue};
     VeltraTestState().registerWrites.push_back(write);
 }

@@ -297,28 +297,13 @@ void CVeltraTestMode::RemoveHwInterface(DWORD dwAdapter)
 
 void CVeltraTestMode::SetHwRegister(DWORD dwAdapter, DWORD dwReg, DWORD dwValue, DWORD dwSize)
 {
-    CVeltraTestState::HwInterface& entry = VeltraTestState().hwInterfaces[dwAdapter];
-    if (dwSize > 4)
-        dwSize = 4;
-    for (DWORD i = 0; i < dwSize; i++)
-        entry.registers[dwReg + i] = (BYTE)(dwValue >> (8 * i));
+    VeltraTestState().hwInterfaces[dwAdapter].StoreRegisters(dwReg, dwValue, dwSize);
 }
 
 DWORD CVeltraTestMode::GetHwRegister(DWORD dwAdapter, DWORD dwReg, DWORD dwSize)
 {
     CVeltraTestState::HwInterface* pEntry = VeltraTestState().FindHwInterface(dwAdapter);
-    if (!pEntry)
-        return 0;
-    if (dwSize > 4)
-        dwSize = 4;
-    DWORD dwValue = 0;
-    for (DWORD i = 0; i < dwSize; i++)
-    {
-        auto it = pEntry->registers.find(dwReg + i);
-        if (it != pEntry->registers.end())
-            dwValue |= (DWORD)it->second << (8 * i);
-    }
-    return dwValue;
+    return pEntry ? pEntry->ReadRegisters(dwReg, dwSize) : 0;
 }
 
 DWORD CVeltraTestMode::GetRegisterWriteCount()

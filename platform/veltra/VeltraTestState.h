@@ -28,6 +28,25 @@ public:
         std::string strCoreFamilyAlias;
         bool bHasAlias = false;
         std::map<DWORD, BYTE> registers;
+
+        // dwSize bytes (at most 4) of the register space from dwReg, little endian;
+        // bytes never set read 0.
+        DWORD ReadRegisters(DWORD dwReg, DWORD dwSize) const
+        {
+            DWORD dwValue = 0;
+            for (DWORD i = 0; i < dwSize && i < 4; i++)
+            {
+                auto it = registers.find(dwReg + i);
+                if (it != registers.end())
+                    dwValue |= (DWORD)it->second << (8 * i);
+            }
+            return dwValue;
+        }
+        void StoreRegisters(DWORD dwReg, DWORD dwValue, DWORD dwSize)
+        {
+            for (DWORD i = 0; i < dwSize && i < 4; i++)
+                registers[dwReg + i] = (BYTE)(dwValue >> (8 * i));
+        }
     };
 
     CVeltraTestState();

@@ -116,9 +116,10 @@ TEST(HalGuardedSetters, EachSetterIsSkippedOnItsSecondCallWithinAGroup)
         CRecordingHost host;
         CRecordingGpu* pGpu = host.AddGpu();
 
-        // Locking off: plain forwarding, nothing recorded.
+        // Locking off: plain forwarding, nothing recorded and no lock ID asked for.
         c.call(host);
         c.call(host);
+        EXPECT_EQ(0, pGpu->CountCalls("GetLocation")) << c.lpName;
         EXPECT_EQ(0, c.locked(host)) << c.lpName;
 
         c.enable(host, 1);

@@ -6,7 +6,9 @@
 
 #include "DisplayDeviceManager.h"
 #include "HALImplementationNVAPI.h"
+#include "HALVRMImplementation.h"
 #include "LowLevelHwInterface.h"
+#include "RecordingGpu.h"
 #include "TestHost.h"
 #include "TestHostGpu.h"
 #include "VeltraTestMode.h"
@@ -211,4 +213,104 @@ TEST_F(HalImplementation, VendorTestsAndAccessibilityState)
     EXPECT_EQ(1, gpu.GetAccessibilityState());
     gpu.SaveAccessibilityState();
     EXPECT_EQ(0, gpu.GetAccessibilityState());
+}
+
+namespace
+{
+
+// A regulator whose every reading tells its rail and operation: rail * 100 + the
+// operation's number; the settings are kept.
+class CNumberedVRM : public CHALVRMImplementation
+{
+public:
+    explicit CNumberedVRM(LONG nRail) : m_nBase(nRail * 100) {}
+
+    DWORD GetVoltageMin() override { return m_nBase + 1; }
+    DWORD GetVoltageMax() override { return m_nBase + 2; }
+    LONG GetVoltageBoostMin() override { return -(m_nBase + 3); }
+    LONG GetVoltageBoostMax() override { return m_nBase + 4; }
+    int IsVoltageControlSupported() override { return m_nBase + 5; }
+    int IsAutoVoltageControlSupported() override { return m_nBase + 6; }
+    DWORD GetVoltage() override { return m_nBase + 7; }
+    DWORD GetDefaultVoltage() override { return m_nBase + 8; }
+    void SetVoltage(DWORD dwVoltage) override { m_dwSetVoltage = dwVoltage; }
+    int IsVoltageBoostControlSupported() override { return m_nBase + 10; }
+    LONG GetVoltageBoost() override { return m_nBase + 11; }
+    DWORD GetVoltageBoostUnits() override { return m_nBase + 12; }
+    LONG GetDefaultVoltageBoost() override { return m_nBase + 13; }
+    void SetVoltageBoost(LONG nVoltageBoost) override { m_nSetVoltageBoost = nVoltageBoost; }
+    int IsVoltageReportingSupported() override { return m_nBase + 15; }
+    DWORD GetCurrentVoltage() override { return m_nBase + 16; }
+    CString GetName() override { return CString("Numbered"); }
+    int IsRestoreDefaultsSupported() override { return 0; }
+    void RestoreDefaults() override {}
+
+    LONG m_nBase;
+    DWORD m_dwSetVoltage = 0;
+    LONG m_nSetVoltageBoost = 0;
+};
+
+// Rails numbered Gpu 1, Memory 2, Aux 3, Aux2 4.
+class CNumberedRailsGpu : public CRecordingGpu
+{
+public:
+    CNumberedRailsGpu()
+    {
+        m_pVRMImplementationVDDC = m_pRails[0] = new CNumberedVRM(1);
+        m_pVRMImplementationMVDDC = m_pRails[1] = new CNumberedVRM(2);
+        m_pVRMImplementationAUX = m_pRails[2] = new CNumberedVRM(3);
+        m_pVRMImplementationAUX2 = m_pRails[3] = new CNumberedVRM(4);
+    }
+
+    CNumberedVRM* m_pRails[4];  // deleted with the GPU object (its children)
+};
+
+struct RAIL_READING_CASE
+{
+    const char* lpName;
+    long long (*pfnRead)(CHALImplementation& gpu);
+    long long nExpected;
+};
+
+}  // namespace
+
+// Every rail member reaches the regulator of its own rail and its own operation.
+TEST(HalImplementationRails, EachMemberReachesItsRailAndOperation)
+{
+#define RAIL_READ(Member, Expected) \
+    {#Member, [](CHALImplementation& gpu) { return (long long)gpu.Member(); }, Expected}
+#define RAIL_READINGS(Rail, n) \
+    RAIL_READ(Get##Rail##VoltageMin, n * 100 + 1), RAIL_READ(Get##Rail##VoltageMax, n * 100 + 2), \
+        RAIL_READ(Get##Rail##VoltageBoostMin, -(n * 100 + 3)), RAIL_READ(Get##Rail##VoltageBoostMax, n * 100 + 4), \
+        RAIL_READ(Is##Rail##VoltageControlSupported, n * 100 + 5), \
+        RAIL_READ(Is##Rail##AutoVoltageControlSupported, n * 100 + 6), RAIL_READ(Get##Rail##Voltage, n * 100 + 7), \
+        RAIL_READ(GetDefault##Rail##Voltage, n * 100 + 8), \
+        RAIL_READ(Is##Rail##VoltageBoostControlSupported, n * 100 + 10), \
+        RAIL_READ(Get##Rail##VoltageBoost, n * 100 + 11), RAIL_READ(GetDefault##Rail##VoltageBoost, n * 100 + 13), \
+        RAIL_READ(Is##Rail##VoltageReportingSupported, n * 100 + 15), \
+        RAIL_READ(GetCurrent##Rail##Voltage, n * 100 + 16)
+    const RAIL_READING_CASE cases[] = {
+        RAIL_READINGS(Gpu, 1), RAIL_READINGS(Memory, 2), RAIL_READINGS(Aux, 3), RAIL_READINGS(Aux2, 4),
+        RAIL_READ(GetGpuVoltageBoostUnits, 112),
+    };
+#undef RAIL_READINGS
+#undef RAIL_READ
+
+    CNumberedRailsGpu gpu;
+    for (const RAIL_READING_CASE& c : cases)
+        EXPECT_EQ(c.nExpected, c.pfnRead(gpu)) << c.lpName;
+
+    gpu.SetGpuVoltage(1001);
+    gpu.SetMemoryVoltage(1002);
+    gpu.SetAuxVoltage(1003);
+    gpu.SetAux2Voltage(1004);
+    gpu.SetGpuVoltageBoost(-1);
+    gpu.SetMemoryVoltageBoost(-2);
+    gpu.SetAuxVoltageBoost(-3);
+    gpu.SetAux2VoltageBoost(-4);
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(1001u + i, gpu.m_pRails[i]->m_dwSetVoltage) << i;
+        EXPECT_EQ(-1 - i, gpu.m_pRails[i]->m_nSetVoltageBoost) << i;
+    }
 }

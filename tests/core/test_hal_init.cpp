@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HAL.h"
+#include "HalInitAdapters.h"
 #include "HALImplementationATIADL.h"
 #include "HALImplementationIGCL.h"
 #include "HALImplementationNVAPI.h"
@@ -35,28 +36,6 @@ std::string VersionWarning(const char* lpName)
                    "function improperly.",
                    lpName, 1, 8);
     return (const char*)strText;
-}
-
-VELTRA_TEST_ADAPTER Adapter(int bHasLocation, DWORD dwBus, DWORD dwDevFn, DWORD dwVendorID = 0x1234)
-{
-    VELTRA_TEST_ADAPTER adapter;
-    memset(&adapter, 0, sizeof(adapter));
-    adapter.bHasLocation = bHasLocation;
-    adapter.dwBus = dwBus;
-    adapter.dwDevFn = dwDevFn;
-    adapter.dwVendorID = dwVendorID;
-    adapter.dwDeviceID = 0x5678;
-    adapter.pszDeviceString = "Test Adapter";
-    adapter.pszDeviceName = "\\\\.\\DISPLAY1";
-    return adapter;
-}
-
-void AddWorkingHwInterface(DWORD dwAdapter, int nInitResult = 0)
-{
-    VELTRA_TEST_HW_INTERFACE hw;
-    memset(&hw, 0, sizeof(hw));
-    hw.nInitResult = nInitResult;
-    CVeltraTestMode::SetHwInterface(dwAdapter, hw);
 }
 
 class HalInit : public ::testing::Test
@@ -140,7 +119,7 @@ TEST_F(HalInit, DriverStepTable)
 
 TEST_F(HalInit, DisplayDeviceManagerFailureEndsBeforeTheWrappers)
 {
-    CVeltraTestMode::AddAdapter(Adapter(1, 1, 0));
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 1, 0));
     CVeltraTestMode::SetDisplayDeviceManagerInitResult(-1);
 
     CTestHost host;
@@ -158,7 +137,7 @@ TEST_F(HalInit, DisplayDeviceManagerFailureEndsBeforeTheWrappers)
 
 TEST_F(HalInit, NoWrapperAndNoVendorNeutralObjectsGivesAnEmptyList)
 {
-    CVeltraTestMode::AddAdapter(Adapter(1, 1, 0));
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 1, 0));
 
     CTestHost host;
     EXPECT_EQ(0, host.Init(0, 1, 0));
@@ -173,10 +152,10 @@ TEST_F(HalInit, NoWrapperAndNoVendorNeutralObjectsGivesAnEmptyList)
 // an adapter without one add nothing. The failure still comes, and the objects stay.
 TEST_F(HalInit, VendorNeutralObjectsForAdaptersWithLocations)
 {
-    CVeltraTestMode::AddAdapter(Adapter(1, 1, 0x00));
-    CVeltraTestMode::AddAdapter(Adapter(1, 1, 0x00));
-    CVeltraTestMode::AddAdapter(Adapter(0, 0, 0));
-    CVeltraTestMode::AddAdapter(Adapter(1, 0x102, (3 << 3) | 1));  // bus truncated to 8 bits
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 1, 0x00));
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 1, 0x00));
+    CVeltraTestMode::AddAdapter(HalTestAdapter(0, 0, 0));
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 0x102, (3 << 3) | 1));  // bus truncated to 8 bits
 
     CTestHost host;
     host.m_bEnableUnifiedImplementations = 1;
@@ -217,8 +196,8 @@ TEST_F(HalInit, VendorNeutralObjectsForAdaptersWithLocations)
 
 TEST_F(HalInit, GpuIndexBeyondTheListKeepsTheSelection)
 {
-    CVeltraTestMode::AddAdapter(Adapter(1, 1, 0));
-    CVeltraTestMode::AddAdapter(Adapter(1, 2, 0));
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 1, 0));
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 2, 0));
 
     CTestHost host;
     host.m_bEnableUnifiedImplementations = 1;
@@ -313,12 +292,12 @@ TEST_F(HalInit, StatisticsObjectIsMadeOnceUntilUninit)
 // the host refuses, or one whose interface fails to initialise.
 TEST_F(HalInit, HardwareInterfacesOnlyWhereAllowedAndWorking)
 {
-    CVeltraTestMode::AddAdapter(Adapter(1, 1, 0));
-    CVeltraTestMode::AddAdapter(Adapter(1, 2, 0));
-    CVeltraTestMode::AddAdapter(Adapter(1, 3, 0));
-    AddWorkingHwInterface(0);
-    AddWorkingHwInterface(1);
-    AddWorkingHwInterface(2, -1);
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 1, 0));
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 2, 0));
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 3, 0));
+    HalTestHwInterface(0);
+    HalTestHwInterface(1);
+    HalTestHwInterface(2, -1);
 
     CTestHost host;
     ASSERT_GE(host.m_displayDeviceManager.Init(), 0);
@@ -381,8 +360,8 @@ TEST_F(HalInit, HardwareInterfacesOnlyWhereAllowedAndWorking)
 // finds nothing to do.
 TEST_F(HalInit, UninitDeletesInOrderAndOnlyOnce)
 {
-    CVeltraTestMode::AddAdapter(Adapter(1, 1, 0));
-    AddWorkingHwInterface(0);
+    CVeltraTestMode::AddAdapter(HalTestAdapter(1, 1, 0));
+    HalTestHwInterface(0);
 
     std::vector<std::string> log;
     CTestHost host;

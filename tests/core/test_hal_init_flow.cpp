@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HAL.h"
+#include "HalInitAdapters.h"
 #include "HALImplementationUnified.h"
 #include "LowLevelHwInterface.h"
 #include "TestHost.h"
@@ -45,18 +46,6 @@ bool LoadStandInVendorModule()
     return hModule != NULL && GetModuleHandleA("nvapi.dll") != NULL;
 }
 
-VELTRA_TEST_ADAPTER Adapter(DWORD dwBus)
-{
-    VELTRA_TEST_ADAPTER adapter;
-    memset(&adapter, 0, sizeof(adapter));
-    adapter.bHasLocation = 1;
-    adapter.dwBus = dwBus;
-    adapter.dwVendorID = 0x1234;
-    adapter.dwDeviceID = 0x0001;
-    adapter.pszDeviceString = "Test Adapter";
-    return adapter;
-}
-
 // The hooks of the start-up itself; the chip detection hooks depend on the chip drivers.
 std::vector<std::string> StartupHooks(const CTestHost& host)
 {
@@ -78,12 +67,7 @@ protected:
         CVeltraTestMode::Enable(1);
         g_osVersion.SetOverride(10, 0, 19045, VER_PLATFORM_WIN32_NT);
         for (DWORD dwBus = 1; dwBus <= 2; dwBus++)
-        {
-            DWORD dwAdapter = CVeltraTestMode::AddAdapter(Adapter(dwBus));
-            VELTRA_TEST_HW_INTERFACE hw;
-            memset(&hw, 0, sizeof(hw));
-            CVeltraTestMode::SetHwInterface(dwAdapter, hw);
-        }
+            HalTestAddWorkingAdapter(dwBus);
         m_host.m_bEnableUnifiedImplementations = 1;
         m_host.m_initWrappers = [](CTestHost& h) { h.m_pNVAPIWrapper = new CTestHostNVAPIWrapper(); };
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HAL.h"
+#include "HalInitAdapters.h"
 #include "HALImplementationNVAPI.h"
 #include "HALImplementationUnified.h"
 #include "LowLevelHwInterface.h"
@@ -36,18 +37,6 @@ public:
     void PostInit() override {}
 };
 
-VELTRA_TEST_ADAPTER Adapter(DWORD dwBus)
-{
-    VELTRA_TEST_ADAPTER adapter;
-    memset(&adapter, 0, sizeof(adapter));
-    adapter.bHasLocation = 1;
-    adapter.dwBus = dwBus;
-    adapter.dwVendorID = 0x1234;
-    adapter.dwDeviceID = 0x0001;
-    adapter.pszDeviceString = "Test Adapter";
-    return adapter;
-}
-
 class HalInitVendor : public ::testing::Test
 {
 protected:
@@ -67,12 +56,7 @@ protected:
         CVeltraTestMode::Enable(1);
         g_osVersion.SetOverride(10, 0, 19045, VER_PLATFORM_WIN32_NT);
         for (DWORD dwBus : {3u, 5u})
-        {
-            DWORD dwAdapter = CVeltraTestMode::AddAdapter(Adapter(dwBus));
-            VELTRA_TEST_HW_INTERFACE hw;
-            memset(&hw, 0, sizeof(hw));
-            CVeltraTestMode::SetHwInterface(dwAdapter, hw);
-        }
+            HalTestAddWorkingAdapter(dwBus);
     }
     void TearDown() override
     {

@@ -341,6 +341,28 @@ TEST_F(ClockTest, IntelBusClockThroughTheMailbox)
     EXPECT_FLOAT_EQ(102.0f, host.GetIntelBusClock());
 }
 
+TEST_F(ClockTest, MailboxBusClockRangeIncludesBothEnds)
+{
+    Identify("GenuineIntel", 0x000906EA);
+    host.m_qwTimestampClock = 3600000;
+    host.m_dwBusClock = 100000;
+    struct RangeCase
+    {
+        DWORD dwAnswer;
+        bool bTaken;
+    };
+    const RangeCase cases[] = {
+        {50000, true}, {49999, false}, {200000, true}, {200001, false}};
+    for (const RangeCase& c : cases)
+    {
+        SCOPED_TRACE(c.dwAnswer);
+        host.m_dwOCMailboxBusClock = 123000;
+        EmulateMailbox(c.dwAnswer);
+        host.GetIntelBusClock();
+        EXPECT_EQ(c.bTaken ? c.dwAnswer : 123000u, host.m_dwOCMailboxBusClock);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Polling pass
 // ---------------------------------------------------------------------------------------

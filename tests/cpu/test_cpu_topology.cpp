@@ -124,6 +124,19 @@ TEST_F(TopologyTest, GroupCountIsBoundedByTheRecordSize)
     EXPECT_EQ(1u, topology.GetPckg(1));
 }
 
+TEST_F(TopologyTest, CoreRecordUsesItsFirstEntryWhateverItsGroupCount)
+{
+    // A core record's group count is not consulted: its one entry is read.
+    FakeCpuPlatform::AddGroupRecord(CORE, {0x3}, 0xFFFFFFFF, /*groups*/ 0);
+    FakeCpuPlatform::AddGroupRecord(CORE, {0xC}, 0xFFFFFFFF, /*groups*/ 0);
+    FakeCpuPlatform::AddGroupRecord(CORE, {0x30}, 0xFFFFFFFF, /*groups*/ 2);
+    CCPUTopology topology;
+    ASSERT_EQ(1, topology.Init());
+    EXPECT_EQ(0u, topology.GetCore(1));
+    EXPECT_EQ(1u, topology.GetCore(3));
+    EXPECT_EQ(2u, topology.GetCore(5));
+}
+
 TEST_F(TopologyTest, ShorterSecondAnswerIsWalkedOnlyAsFarAsFilled)
 {
     FakeCpuPlatform::AddGroupRecord(PACKAGE, {0x1});

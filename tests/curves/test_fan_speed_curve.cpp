@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FanSpeedCurve.h"
+#include "curves/CurveRecordBytes.h"
 
 #include <float.h>
 #include <string.h>
@@ -16,20 +17,6 @@ std::vector<float> Temperatures(CFanSpeedCurve& curve)
     while (pos)
         result.push_back(curve.GetNext(pos)->GetTemperature());
     return result;
-}
-
-DWORD WordAt(const FAN_SPEED_CURVE_DESC& record, size_t offset)
-{
-    DWORD value;
-    memcpy(&value, (const BYTE*)&record + offset, sizeof(value));
-    return value;
-}
-
-float FloatAt(const FAN_SPEED_CURVE_DESC& record, size_t offset)
-{
-    float value;
-    memcpy(&value, (const BYTE*)&record + offset, sizeof(value));
-    return value;
 }
 } // namespace
 
@@ -233,18 +220,12 @@ TEST(FanSpeedCurveRecord, ExportNeverPassesThirtyPairs)
     CFanSpeedCurve curve;
     for (int i = 0; i < 40; i++)
         curve.InsertNode(NULL, NULL, (float)i, (float)i);
-    struct
-    {
-        FAN_SPEED_CURVE_DESC record;
-        BYTE guard[16];
-    } block;
-    memset(&block, 0xAB, sizeof(block));
+    GuardedRecord<FAN_SPEED_CURVE_DESC> block(0xAB);
     curve.Export(&block.record);
     EXPECT_EQ(block.record.dwNodes, 30u);
     EXPECT_EQ(block.record.nodes[29].fTemperature, 29.0f);
     EXPECT_EQ(block.record.dwReserved, 0u);
-    for (BYTE b : block.guard)
-        EXPECT_EQ(b, 0xAB);
+    EXPECT_TRUE(block.GuardIntact());
 }
 
 TEST(FanSpeedCurveRecord, ImportSortsCapsAndTakesStepMode)

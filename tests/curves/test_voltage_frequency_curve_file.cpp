@@ -208,15 +208,15 @@ TEST_F(ExchangeFile, MalformedLinesAreSkipped)
                "  0,  800.000,      inf,   50.000\r\n"
                "  0,  800.000,    1e300,   50.000\r\n"
                "  0,  800.000, 1550.000\r\n"
-               "  0,  800.000, 1550.000,   50.000, 4\r\n"
-               "  0,  800.000, 1550.000,   50.000x\r\n"
+               "  0 ,  800.000, 1550.000,   50.000\r\n" // the comma must follow the position
+               "  0,  800.000, 1550.000 ,   50.000\r\n"
                "99999999999,  800.000, 1550.000,   50.000\r\n"
                "abc\r\n"
                "\r\n"
                "  1,  850.000, 1650.000,   50.000\r\n"
                "#temperature\r\n"
                "hot\r\n"
-               "65.5\r\n");
+               "99999999999\r\n");
     CVoltageFrequencyCurve curve;
     MakeTarget(curve, "");
     curve.SetTemperature(40.0f);
@@ -225,6 +225,26 @@ TEST_F(ExchangeFile, MalformedLinesAreSkipped)
     EXPECT_EQ(curve.GetHead()->GetFrequencyOffset(), 0.0f);
     EXPECT_EQ(curve.GetTail()->GetFrequency(), 1600.0f);
     EXPECT_EQ(curve.GetTemperature(), 40.0f);
+}
+
+TEST_F(ExchangeFile, TextAfterTheValuesIsIgnored)
+{
+    WriteBytes("#vfcurve\r\n"
+               "  0,  800.000, 1550.000,   50.000, 4\r\n"
+               "1,850,1675.5,75.5x\r\n"
+               "#temperature\r\n"
+               "65.5\r\n"
+               "#voltagelock\r\n"
+               "1 (top point)\r\n");
+    CVoltageFrequencyCurve curve;
+    MakeTarget(curve, "");
+    EXPECT_EQ(curve.ImportFromFile(path.c_str()), 1);
+    EXPECT_EQ(curve.GetHead()->GetFrequency(), 1500.0f);
+    EXPECT_EQ(curve.GetHead()->GetFrequencyOffset(), 50.0f);
+    EXPECT_EQ(curve.GetTail()->GetFrequency(), 1600.0f);
+    EXPECT_EQ(curve.GetTail()->GetFrequencyOffset(), 75.5f);
+    EXPECT_EQ(curve.GetTemperature(), 65.0f);
+    EXPECT_EQ(curve.GetLockIndex(), 1);
 }
 
 TEST_F(ExchangeFile, LocksOutsideTheirRangeAreIgnored)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "VoltageFrequencyCurve.h"
+#include "curves/CurveRecordBytes.h"
 
 #include <float.h>
 #include <string.h>
@@ -8,43 +9,7 @@
 
 namespace
 {
-DWORD WordAt(const VOLTAGE_FREQUENCY_CURVE_DESC& record, size_t offset)
-{
-    DWORD value;
-    memcpy(&value, (const BYTE*)&record + offset, sizeof(value));
-    return value;
-}
-
-float FloatAt(const VOLTAGE_FREQUENCY_CURVE_DESC& record, size_t offset)
-{
-    float value;
-    memcpy(&value, (const BYTE*)&record + offset, sizeof(value));
-    return value;
-}
-
-void PutFloat(VOLTAGE_FREQUENCY_CURVE_DESC& record, size_t offset, float value)
-{
-    memcpy((BYTE*)&record + offset, &value, sizeof(value));
-}
-
-// A record followed by guard bytes that no reader or writer may touch.
-struct GuardedRecord
-{
-    GuardedRecord()
-    {
-        memset(this, 0, sizeof(*this));
-        memset(guard, 0x5A, sizeof(guard));
-    }
-    bool GuardIntact() const
-    {
-        for (BYTE b : guard)
-            if (b != 0x5A)
-                return false;
-        return true;
-    }
-    VOLTAGE_FREQUENCY_CURVE_DESC record;
-    BYTE guard[64];
-};
+typedef GuardedRecord<VOLTAGE_FREQUENCY_CURVE_DESC> GuardedCurveRecord;
 
 CVoltageFrequencyCurveNode* NodeAt(CVoltageFrequencyCurveNodeList& list, int index)
 {
@@ -241,7 +206,7 @@ TEST(VoltageFrequencyCurveRecord, VersionOneKeepsTuplesAndHasNoFrequencyLock)
     record.points[0] = {850.0f, 1600.0f, 25.0f};
     record.points[1] = {800.0f, 1500.0f, 25.0f};
     record.dwLock = 0x01000708;
-    curve.Import(&record);
+    EXPECT_EQ(curve.Import(&record), 1); // a record that was imported is a success
     ASSERT_EQ(curve.GetCount(), 2);
     EXPECT_EQ(NodeAt(curve, 0)->GetVoltage(), 800.0f);
     EXPECT_EQ(NodeAt(curve, 0)->GetIndex(), 1u);
@@ -270,7 +235,7 @@ TEST(VoltageFrequencyCurveRecord, UnsupportedVersionChangesNothing)
 
 TEST(VoltageFrequencyCurveRecord, ImportBoundsCountsWhateverTheRecordSays)
 {
-    GuardedRecord block;
+    GuardedCurveRecord block;
     VOLTAGE_FREQUENCY_CURVE_DESC& record = block.record;
     record.dwVersion = 0x00020001;
     record.dwPoints = 0xFFFFFFFF;
@@ -306,7 +271,7 @@ TEST(VoltageFrequencyCurveRecord, ExportBoundsOversizedCurves)
         curve.AddPowerTuple((float)i, 1.0f, 0.0f, 0.0f);
         curve.AddThermalTuple((float)i, 1.0f, 0.0f, 0.0f);
     }
-    GuardedRecord block;
+    GuardedCurveRecord block;
     curve.Export(&block.record);
     EXPECT_EQ(block.record.dwPoints, 256u);
     EXPECT_EQ(block.record.points[255].fVoltage, 255.0f);
@@ -383,7 +348,7 @@ TEST(VoltageFrequencyCurveRecord, StaticQueries)
 
 TEST(VoltageFrequencyCurveRecord, StaticFixedFrequencyOffset)
 {
-    GuardedRecord block;
+    GuardedCurveRecord block;
     VOLTAGE_FREQUENCY_CURVE_DESC& record = block.record;
     record.dwPoints = 1;
     record.points[0].fFrequencyOffset = 10.0f;
@@ -403,7 +368,7 @@ TEST(VoltageFrequencyCurveRecord, StaticFixedFrequencyOffset)
 
 TEST(VoltageFrequencyCurveRecord, StaticMaxCorePstate)
 {
-    GuardedRecord block;
+    GuardedCurveRecord block;
     VOLTAGE_FREQUENCY_CURVE_DESC& record = block.record;
     EXPECT_EQ(CVoltageFrequencyCurve::IsMaxCorePstateFrequencyControl(&record), 0);
     CVoltageFrequencyCurve::SetMaxCorePstateFrequency(&record, 2000.0f);

@@ -166,6 +166,46 @@ TEST_F(VFCurveTest, GetCurveKeepsPointIndexesInsideTheDriverArrays)
     EXPECT_FLOAT_EQ(desc.points[54].fVoltage, (700000.0f + 10000.0f * 254) / 1000.0f);
 }
 
+TEST_F(VFCurveTest, GetCurveLeavesThePointsOfARangeTheRecordCannotHold)
+{
+    m_domains->domain[0].firstPoint = 20;
+    m_domains->domain[0].lastPoint = 10;  // a range of more points than the record holds
+    Script();
+    Handle(NVAPI_ID_GPU_PerfClientLimitsGetStatus, [](const UINT_PTR* args) {
+        NV_GPU_PERF_CLIENT_LIMITS* p = reinterpret_cast<NV_GPU_PERF_CLIENT_LIMITS*>(args[1]);
+        if (p->limits[0].limitId == NV_PERF_CLIENT_LIMIT_ID_VOLTAGE)
+        {
+            p->limits[0].type = NV_PERF_CLIENT_LIMIT_TYPE_VOLTAGE;
+            p->limits[0].value = 1100000;  // driver point 40
+        }
+        else
+        {
+            p->limits[0].type = NV_PERF_CLIENT_LIMIT_TYPE_FREQUENCY;
+            p->limits[0].value = 1950000;
+        }
+        return 0;
+    });
+    VOLTAGE_FREQUENCY_CURVE_DESC desc = {};
+    desc.dwVersion = 0x1234;
+    desc.dwPoints = 7;
+    desc.points[0].fVoltage = 1.5f;
+    ASSERT_EQ(m_wrapper.VFCurve_GetCurve(&desc), 1);
+    EXPECT_EQ(desc.dwVersion, 0x1234u);
+    EXPECT_EQ(desc.dwPoints, 7u);
+    EXPECT_FLOAT_EQ(desc.points[0].fVoltage, 1.5f);
+    // The lock is still read: the voltage lock lies on no point of the range, so the
+    // frequency lock is reported.
+    EXPECT_EQ(desc.dwLock, 0x0100079Eu);
+
+    // A voltage lock at the driver's point 40 with first point 10 is lock word 31.
+    m_domains->domain[0].firstPoint = 10;
+    m_domains->domain[0].lastPoint = 137;
+    Answer(NVAPI_ID_GPU_ClockClientClkDomainsGetInfo, 1, *m_domains);
+    ASSERT_EQ(m_wrapper.VFCurve_GetCurve(&desc), 1);
+    EXPECT_EQ(desc.dwPoints, 128u);
+    EXPECT_EQ(desc.dwLock, 31u);
+}
+
 TEST_F(VFCurveTest, SetCurveWritesOffsetsTimesTheMultiplierAndTheLocks)
 {
     Script();
@@ -230,7 +270,7 @@ TEST_F(VFCurveTest, SetCurveLockWords)
     }
 }
 
-TEST_F(VFCurveTest, SetCurveBoundsAHostCountAndWritesOnlyTheTuplesItHolds)
+TEST_F(VFCurveTest, SetCurveBoundsAHostCountAndWritesAllThreeTuplePoints)
 {
     Script();
     NV_GPU_CLIENT_POWER_POLICIES_STATUS_V2 powerStatus = {};
@@ -255,7 +295,9 @@ TEST_F(VFCurveTest, SetCurveBoundsAHostCountAndWritesOnlyTheTuplesItHolds)
     desc.dwPowerTuples = 1;
     desc.powerTuples[0].fFrequencyWithOffset = 1900.5f;
     desc.powerTuples[0].fLimitWithOffset = 110.0f;
-    desc.powerTuples[1].fFrequencyWithOffset = -5.0f;  // not held: must not be written
+    desc.powerTuples[1].fFrequencyWithOffset = -5.0f;  // beyond the count: written as well
+    desc.powerTuples[2].fFrequencyWithOffset = 1700.0f;
+    desc.powerTuples[2].fLimitWithOffset = 80.0f;
     ASSERT_EQ(m_wrapper.VFCurve_SetCurve(&desc), 1);
 
     EXPECT_EQ(m_controlWrites->At<NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_CONTROL>(0).points[12].freqDelta, 20000);
@@ -267,9 +309,55 @@ TEST_F(VFCurveTest, SetCurveBoundsAHostCountAndWritesOnlyTheTuplesItHolds)
     EXPECT_EQ(written.points[0].freq, 1900500u);
     EXPECT_EQ(written.points[0].flags, 2u);
     EXPECT_EQ(written.points[0].power, 110000u);
-    EXPECT_EQ(written.points[1].freq, 1111u);
-    EXPECT_EQ(written.points[1].flags, 3u);
-    EXPECT_EQ(written.points[2].power, 2222u);
+    EXPECT_EQ(written.points[1].freq, 0u);  // a negative frequency ends as 0
+    EXPECT_EQ(written.points[1].flags, 2u);
+    EXPECT_EQ(written.points[1].power, 0u);
+    EXPECT_EQ(written.points[2].freq, 1700000u);
+    EXPECT_EQ(written.points[2].power, 80000u);
+}
+
+TEST_F(VFCurveTest, ThermalTuplesAreReadWithTheirOffsetsAndWrittenIntoTheFirstLimitPolicy)
+{
+    Script();
+    _NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V3 info = {};
+    info.count = 1;
+    reinterpret_cast<NV_GPU_CLIENT_THERMAL_POLICY_CURVE_INFO*>(info.policies)->policyId = 1;
+    Answer(NVAPI_ID_GPU_ClientThermalPoliciesGetInfo, 1, info);
+    // Policy 1 second of two (each a later one overwriting on read, the first one written).
+    _NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3 status = {};
+    status.count = 2;
+    NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS* pPolicies =
+        reinterpret_cast<NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS*>(status.policies);
+    pPolicies[0].policyId = 2;
+    pPolicies[0].points[1].temp = 50 * 256;
+    pPolicies[1].policyId = 1;
+    pPolicies[1].points[1].freq = 1600000;
+    pPolicies[1].points[1].temp = -10 * 256 - 64;
+    Answer(NVAPI_ID_GPU_ClientThermalPoliciesGetStatus, 1, status);
+    CapturedCalls& writes =
+        Record(NVAPI_ID_GPU_ClientThermalPoliciesSetStatus, 1, sizeof(_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3));
+
+    VOLTAGE_FREQUENCY_CURVE_DESC desc = {};
+    ASSERT_EQ(m_wrapper.VFCurve_GetCurve(&desc), 1);
+    ASSERT_EQ(desc.dwThermalTuples, 3u);
+    EXPECT_FLOAT_EQ(desc.thermalTuples[1].fFrequencyWithOffset, 1600.0f);
+    EXPECT_FLOAT_EQ(desc.thermalTuples[1].fLimitWithOffset, -10.25f);
+
+    desc.dwThermalTuples = 1;  // all three points are written
+    desc.thermalTuples[0].fLimitWithOffset = 87.9f;
+    desc.thermalTuples[2].fFrequencyWithOffset = 1999.5f;
+    ASSERT_EQ(m_wrapper.VFCurve_SetCurve(&desc), 1);
+    ASSERT_EQ(writes.Count(), 1u);
+    const NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS* pWritten =
+        reinterpret_cast<const NV_GPU_CLIENT_THERMAL_POLICY_CURVE_STATUS*>(
+            writes.At<_NV_GPU_CLIENT_THERMAL_POLICIES_STATUS_V3>(0).policies);
+    EXPECT_EQ(pWritten[0].written, 0);
+    EXPECT_EQ(pWritten[0].points[1].temp, 50 * 256);
+    EXPECT_EQ(pWritten[1].written, 1);
+    EXPECT_EQ(pWritten[1].points[0].temp, 22502);  // truncate(87.9 x 256)
+    EXPECT_EQ(pWritten[1].points[1].temp, -10 * 256 - 64);
+    EXPECT_EQ(pWritten[1].points[1].freq, 1600000u);
+    EXPECT_EQ(pWritten[1].points[2].freq, 1999500u);
 }
 
 TEST_F(VFCurveTest, LimitsOnlyLeavesTheOffsetsAndTheDebugFlagFollowsTheWrites)
@@ -301,7 +389,9 @@ TEST_F(VFCurveTest, ClockBoostTakesTheLargestMagnitudeOfOffsetPoints)
     LONG nOffset = 1;
     EXPECT_EQ(m_wrapper.VFCurve_GetClockBoost(&nOffset, 3, 6), 1);
     EXPECT_EQ(nOffset, -45000);
-    EXPECT_EQ(m_wrapper.VFCurve_GetClockBoost(&nOffset, 6, 3), 0);
+    EXPECT_EQ(m_wrapper.VFCurve_GetClockBoost(&nOffset, 6, 3), 1);  // an empty range reads 0
+    EXPECT_EQ(nOffset, 0);
+    nOffset = 1;
     EXPECT_EQ(m_wrapper.VFCurve_GetClockBoost(&nOffset, 250, 0xFFFFFFFF), 1);  // kept inside the arrays
     EXPECT_EQ(nOffset, 0);
 
@@ -1008,6 +1098,30 @@ TEST_F(PerGpuControlsTest, OperationsRunOnTheirGpuAndRestoreTheSelection)
     EXPECT_EQ(m_gpu.SetVoltageFrequencyCurve(&desc), 0);
     EXPECT_EQ(FakeNvApi::GetTotalCallCount(), dwCalls);
     EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+}
+
+TEST_F(PerGpuControlsTest, ActivePerfLimitsAreHandedOutOncePerBit)
+{
+    NV_GPU_PERF_POLICIES_STATUS_PARAMS_V1 status = {};
+    status.activeMask = 0x0C;  // limits 2 and 3
+    CapturedCalls& reads = Answer(NVAPI_ID_GPU_PerfPoliciesGetStatus, 1, status);
+
+    EXPECT_EQ(m_gpu.IsPerfLimitActive(3), 1);
+    EXPECT_EQ(reads.Count(), 1u);
+    EXPECT_EQ(m_gpu.IsPerfLimitActive(2), 1);  // another bit: the same fetch
+    EXPECT_EQ(m_gpu.IsPerfLimitActive(0), 0);
+    EXPECT_EQ(reads.Count(), 1u);
+    EXPECT_EQ(m_gpu.IsPerfLimitActive(3), 1);  // handed out: fetched anew
+    EXPECT_EQ(reads.Count(), 2u);
+
+    // Limit numbers are taken modulo 32 like the wrapper's policy numbers: 35 is bit 3,
+    // just handed out (fetched anew); 0xFFFFFFFF is bit 31, not yet handed out.
+    EXPECT_EQ(m_gpu.IsPerfLimitActive(35), 1);
+    EXPECT_EQ(reads.Count(), 3u);
+    EXPECT_EQ(m_gpu.IsPerfLimitActive(0xFFFFFFFF), 0);
+    EXPECT_EQ(reads.Count(), 3u);
+    EXPECT_EQ(m_gpu.GetActivePerfLimitsMask(), 0x0Cu);
+    EXPECT_EQ(reads.Count(), 4u);  // not cached
 }
 
 TEST_F(PerGpuControlsTest, FanReadingsAreHandedOutOnce)

@@ -235,6 +235,20 @@ TEST_F(NVAPIEmulatorTest, HandlesNameListPositions)
     EXPECT_EQ(m_emulator.GetPhysicalGPUFromDisplay(Display(5), displayGpus, &dwCount), NVAPI_INVALID_ARGUMENT);
 }
 
+TEST_F(NVAPIEmulatorTest, DisplayGpuNumbersBeyondTheHandleRangeNameNoGpu)
+{
+    // 65536 becomes the handle 0xBC0000, which lies outside the GPU handles: it must not
+    // wrap round to GPU 0.
+    Load(std::string(g_threeLevels) + "[DISPLAY0]\nName=D\nGPU=65536,0\n");
+    NvPhysicalGpuHandle__* displayGpus[64] = {};
+    DWORD dwCount = 0;
+    ASSERT_EQ(m_emulator.GetPhysicalGPUFromDisplay(Display(0), displayGpus, &dwCount), NVAPI_OK);
+    ASSERT_EQ(dwCount, 2u);
+    EXPECT_EQ(displayGpus[0], reinterpret_cast<NvPhysicalGpuHandle__*>((UINT_PTR)0xBC0000));
+    EXPECT_EQ(m_emulator.GetGPU(displayGpus[0]), nullptr);
+    EXPECT_EQ(displayGpus[1], Gpu(0));
+}
+
 TEST_F(NVAPIEmulatorTest, GpuAndDisplayListsAreBounded)
 {
     std::string strContent;

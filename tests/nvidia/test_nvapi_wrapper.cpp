@@ -1,9 +1,11 @@
 // CNVAPIWrapper against the fake nvapi.dll: driver version, capability probing with the
 // version words sent, the clock table edits (shader-only double write, test mode, the
-// clock-domain workaround, bounded counts) and the offsets in P-state 2.0 records.
+// clock-domain workaround, bounded counts), the offsets in P-state 2.0 records, the
+// performance policies, live clocks and the performance-state table.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "NVAPIWrapper.h"
@@ -330,4 +332,131 @@ TEST_F(NvapiWrapperFake, RestoreDeviceThatFailsKeepsTheSelection)
     EXPECT_EQ(2u, m_wrapper.GetGpuCount());
     EXPECT_EQ(1u, m_wrapper.GetSelectedGpu());
     EXPECT_EQ(Handle(0x200), m_wrapper.GetGpuHandle());
+}
+
+TEST_F(NvapiWrapperFake, PerformancePoliciesCarryTheSupportedMaskIntoTheStatus)
+{
+    Start(45700);
+    FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_PerfPoliciesGetInfo, 1, (DWORD)0x6, 8);
+    FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_PerfPoliciesGetStatus, 1, (DWORD)0x2, 16);
+    FakeNvApi::SetCapture(NVAPI_ID_GPU_PerfPoliciesGetStatus, 1, 8);
+    EXPECT_EQ(0x6u, m_wrapper.GetSupportedPerfPoliciesMask());
+    EXPECT_EQ(0x2u, m_wrapper.GetActivePerfPoliciesMask());
+    DWORD sent[2] = {0, 0};
+    ASSERT_EQ(8u, FakeNvApi::GetCapture(NVAPI_ID_GPU_PerfPoliciesGetStatus, sent, sizeof(sent)));
+    EXPECT_EQ(0x10550u, sent[0]);
+    EXPECT_EQ(0x6u, sent[1]);
+    // Policy numbers are taken modulo 32.
+    EXPECT_EQ(1, m_wrapper.IsPerfPolicyActive(33));
+    EXPECT_EQ(0, m_wrapper.IsPerfPolicyActive(2));
+    EXPECT_EQ(1, m_wrapper.IsPerfPolicySupported(34));
+
+    FakeNvApi::SetStatus(NVAPI_ID_GPU_PerfPoliciesGetInfo, NVAPI_ERROR);
+    EXPECT_EQ(0u, m_wrapper.GetActivePerfPoliciesMask());
+    EXPECT_EQ(0u, m_wrapper.GetSupportedPerfPoliciesMask());
+}
+
+TEST_F(NvapiWrapperFake, LiveClocksFromTheFrequenciesOrThePllReadings)
+{
+    Start(45700);
+    FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_GetAllClockFrequencies, 1, (DWORD)1500000, 12);
+    FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_GetAllClockFrequencies, 1, (DWORD)5000000, 44);
+    FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_GetAllClockFrequencies, 1, (DWORD)3000000, 68);
+    FakeNvApi::SetCapture(NVAPI_ID_GPU_GetAllClockFrequencies, 1, 8);
+    DWORD dwCore = 0, dwMemory = 0, dwShader = 0;
+    ASSERT_EQ(1, m_wrapper.GetClocks(&dwCore, &dwMemory, &dwShader, 0x12));
+    EXPECT_EQ(1500000u, dwCore);
+    EXPECT_EQ(5000000u, dwMemory);
+    EXPECT_EQ(3000000u, dwShader);
+    DWORD sent[2] = {0, 0};
+    ASSERT_EQ(8u, FakeNvApi::GetCapture(NVAPI_ID_GPU_GetAllClockFrequencies, sent, sizeof(sent)));
+    EXPECT_EQ(0x20108u, sent[0]);
+    EXPECT_EQ(2u, sent[1]);  // the clock type's low four bits
+
+    m_wrapper.SetPLLClockMonitoring(1);
+    FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_GetAllClocks, 1, (DWORD)1400000, 260);
+    FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_GetAllClocks, 1, (DWORD)4000000, 372);
+    FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_GetAllClocks, 1, (DWORD)2800000, 456);
+    ASSERT_EQ(1, m_wrapper.GetClocks(&dwCore, &dwMemory, &dwShader, 0));
+    EXPECT_EQ(1400000u, dwCore);
+    EXPECT_EQ(4000000u, dwMemory);
+    EXPECT_EQ(2800000u, dwShader);
+    FakeNvApi::SetStatus(NVAPI_ID_GPU_GetAllClocks, NVAPI_ERROR);
+    dwCore = 7;
+    EXPECT_EQ(0, m_wrapper.GetClocks(&dwCore, NULL, NULL, 0));
+    EXPECT_EQ(7u, dwCore);
+}
+
+TEST_F(NvapiWrapperFake, ShaderClockRatioOfTheDefaults)
+{
+    Start(45700);
+    PerfClockDriver driver;
+    driver.Install();
+    EXPECT_EQ(0.0f, m_wrapper.GetShaderClockRatio(3));  // shader flag off
+    EXPECT_EQ(0, m_wrapper.IsShaderClockControlSupported(3));
+    m_wrapper.m_bShaderClock = 1;
+    EXPECT_EQ(2.0f, m_wrapper.GetShaderClockRatio(3));
+    EXPECT_EQ(1, m_wrapper.IsShaderClockControlSupported(3));
+    driver.table.entry[0].domain[0].defaultClock = 0;
+    EXPECT_EQ(0.0f, m_wrapper.GetShaderClockRatio(3));
+}
+
+namespace
+{
+// Two P-states: 0 (900/3000 MHz at 1050 mV) and 8 (300/400 MHz at 800 mV).
+void SetPstates(NV_GPU_PERF_PSTATES_INFO_V2& info, DWORD dwCoreOfPstate0)
+{
+    memset(&info, 0, sizeof(info));
+    info.numPstates = 2;
+    info.numClocks = 2;
+    info.numVoltages = 1;
+    const DWORD ids[2] = {0, 8}, cores[2] = {dwCoreOfPstate0, 300000}, memories[2] = {3000000, 400000},
+                volts[2] = {1050, 800};
+    for (int i = 0; i < 2; i++)
+    {
+        info.pstates[i].pstateId = ids[i];
+        info.pstates[i].clocks[0].domainId = NVAPI_CLOCK_DOMAIN_GRAPHICS;
+        info.pstates[i].clocks[0].freq = cores[i];
+        info.pstates[i].clocks[1].domainId = NVAPI_CLOCK_DOMAIN_MEMORY;
+        info.pstates[i].clocks[1].freq = memories[i];
+        info.pstates[i].voltages[0].domainId = NV_VOLTAGE_DOMAIN_CORE;
+        info.pstates[i].voltages[0].mvolt = volts[i];
+    }
+}
+}  // namespace
+
+TEST_F(NvapiWrapperFake, PerformanceStatesReadAndWrite)
+{
+    Start(45700);
+    std::unique_ptr<NV_GPU_PERF_PSTATES_INFO_V2> pInfo(new NV_GPU_PERF_PSTATES_INFO_V2);
+    SetPstates(*pInfo, 900000);
+    FakeNvApi::SetAnswer(NVAPI_ID_GPU_GetPstatesInfo, 1, 4, reinterpret_cast<BYTE*>(pInfo.get()) + 4,
+                         sizeof(*pInfo) - 4);
+    SetPstates(*pInfo, 850000);  // the defaults
+    FakeNvApi::SetAnswer(NVAPI_ID_GPU_GetPstatesInfoEx, 1, 4, reinterpret_cast<BYTE*>(pInfo.get()) + 4,
+                         sizeof(*pInfo) - 4);
+    FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_GetCurrentPstate, 1, (DWORD)8);
+
+    DWORD dwCore = 0, dwMemory = 0, dwShader = 0xAA, dwVoltage = 0;
+    ASSERT_EQ(1, m_wrapper.GetPstate(0xFFFFFFFF, &dwCore, &dwMemory, &dwShader, &dwVoltage, 0));
+    EXPECT_EQ(300000u, dwCore);
+    EXPECT_EQ(400000u, dwMemory);
+    EXPECT_EQ(0xAAu, dwShader);  // no processor domain
+    EXPECT_EQ(800u, dwVoltage);
+    ASSERT_EQ(1, m_wrapper.GetPstate(0, &dwCore, NULL, NULL, &dwVoltage, 1));
+    EXPECT_EQ(850000u, dwCore);
+    EXPECT_EQ(1050u, dwVoltage);
+    EXPECT_EQ(0, m_wrapper.GetPstate(5, &dwCore, NULL, NULL, NULL, 0));
+
+    // Zero values stay as the driver reported them.
+    FakeNvApi::SetCapture(NVAPI_ID_GPU_SetPstatesInfo, 1, sizeof(NV_GPU_PERF_PSTATES_INFO_V2));
+    ASSERT_EQ(1, m_wrapper.SetPstate(0, 0, 3200000, 0, 0));
+    ASSERT_EQ(sizeof(*pInfo), FakeNvApi::GetCapture(NVAPI_ID_GPU_SetPstatesInfo, pInfo.get(), sizeof(*pInfo)));
+    EXPECT_EQ(0x22494u, pInfo->version);
+    EXPECT_EQ(900000u, pInfo->pstates[0].clocks[0].freq);
+    EXPECT_EQ(3200000u, pInfo->pstates[0].clocks[1].freq);
+    EXPECT_EQ(1050u, pInfo->pstates[0].voltages[0].mvolt);
+    DWORD dwWrites = FakeNvApi::GetCallCount(NVAPI_ID_GPU_SetPstatesInfo);
+    EXPECT_EQ(0, m_wrapper.SetPstate(5, 1000000, 0, 0, 0));
+    EXPECT_EQ(dwWrites, FakeNvApi::GetCallCount(NVAPI_ID_GPU_SetPstatesInfo));
 }
