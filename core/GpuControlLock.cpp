@@ -1,5 +1,7 @@
 #include "GpuControlLock.h"
 
+#include "core/GpuControlLockID.h"
+
 CGpuControlLock::CGpuControlLock(const char* lpID)
     : m_strID(lpID ? lpID : ""), m_bLocked(0)
 {
@@ -82,4 +84,11 @@ void CMultiGpuControlLock::Reset()
     while (pos)
         delete GetNext(pos);
     RemoveAll();
+}
+
+CString FormatGpuControlLockID(BYTE bBus, BYTE bDevice, BYTE bFunction, int nIndex)
+{
+    CString strID;
+    strID.Format("%d&%d&%d&%d", (int)bBus, (int)bDevice, (int)bFunction, nIndex);
+    return strID;
 }

@@ -2,6 +2,7 @@
 // Every member goes through the group's lock pointer; a NULL pointer makes the group
 // answer "locking off, nothing locked" and record nothing.
 #include "HAL.h"
+#include "core/GpuControlLockID.h"
 
 CString CHAL::GetGpuControlLockID(DWORD dwIndex)
 {
@@ -15,9 +16,7 @@ CString CHAL::GetGpuControlLockID(DWORD dwIndex)
     BYTE bFunction = 0;
     pGpu->GetLocation(&bBus, &bDevice, &bFunction);
 
-    CString strID;
-    strID.Format("%d&%d&%d&%d", (int)bBus, (int)bDevice, (int)bFunction, (int)dwIndex);
-    return strID;
+    return FormatGpuControlLockID(bBus, bDevice, bFunction, (int)dwIndex);
 }
 
 // The lock's control index of a fan: all fans (0xFFFFFFFF) share fan 0's lock.

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ATIADLEmulator.h"
+#include "core/GpuControlLockID.h"
 #include "RegValue.h"
 #include "VeltraOSVersion.h"
 #include "core/CpuPlatform.h"
@@ -758,9 +759,7 @@ CString CATIADLWrapper::GetGpuControlLockID(int nIndex)
 {
     BYTE bBus = 0, bDevice = 0, bFunction = 0;
     GetGpuLocation(m_dwSelectedGpu, &bBus, &bDevice, &bFunction);
-    CString strID;
-    strID.Format("%d&%d&%d&%d", (int)bBus, (int)bDevice, (int)bFunction, nIndex);
-    return strID;
+    return FormatGpuControlLockID(bBus, bDevice, bFunction, nIndex);
 }
 
 int CATIADLWrapper::IsClockControlLocked(DWORD dwLevel)

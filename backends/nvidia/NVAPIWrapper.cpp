@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/GpuControlLockID.h"
+
 CNVAPIWrapper::CNVAPIWrapper()
     : m_dwVersion(0),
       m_bAutoRestore(0),
@@ -253,9 +255,7 @@ CString CNVAPIWrapper::GetGpuControlLockID(DWORD dwKind)
 {
     BYTE bBus = 0, bDevice = 0, bFunction = 0;
     GetGpuLocation(m_state.m_dwSelectedGpu, &bBus, &bDevice, &bFunction);
-    CString strID;
-    strID.Format("%d&%d&%d&%d", (int)bBus, (int)bDevice, (int)bFunction, (int)dwKind);
-    return strID;
+    return FormatGpuControlLockID(bBus, bDevice, bFunction, (int)dwKind);
 }
 
 int CNVAPIWrapper::IsClockControlLocked(DWORD dwLevel)
