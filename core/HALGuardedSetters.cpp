@@ -12,12 +12,11 @@
 template <class Forward>
 static int RunGuarded(CHAL& hal, CMultiGpuControlLock* pLock, DWORD dwIndex, int nSkipped, Forward forward)
 {
+    const int bLocking = pLock && pLock->IsLockingEnabled();
     CString strID;
-    int bHaveID = 0;
-    if (pLock && pLock->IsLockingEnabled())
+    if (bLocking)
     {
         strID = hal.GetGpuControlLockID(dwIndex);
-        bHaveID = 1;
         if (pLock->IsLocked(strID))
             return nSkipped;
     }
@@ -27,12 +26,8 @@ static int RunGuarded(CHAL& hal, CMultiGpuControlLock* pLock, DWORD dwIndex, int
 
     // Also a failed call (or one without a GPU) marks the lock: the control is not
     // retried for this GPU during the load.
-    if (pLock && pLock->IsLockingEnabled())
-    {
-        if (!bHaveID)
-            strID = hal.GetGpuControlLockID(dwIndex);
+    if (bLocking)
         pLock->Lock(strID, 1);
-    }
     return nResult;
 }
 

@@ -17,14 +17,15 @@ void DeleteSectionObjects(CList<TObject*, TObject*>& list)
     list.RemoveAll();
 }
 
-// Reads sections 0, 1, ... of the file into new objects appended to the list, until a
-// section does not load or nMaxSections are read. Answers whether the list holds any.
-template <class TObject>
-int LoadSectionObjects(CList<TObject*, TObject*>& list, const char* lpFilePath, int nMaxSections)
+// Reads sections 0, 1, ... of the file into new objects from create () appended to the
+// list, until a section does not load or nMaxSections are read. Answers whether the list
+// holds any.
+template <class TObject, class TCreate>
+int LoadSectionObjects(CList<TObject*, TObject*>& list, const char* lpFilePath, int nMaxSections, TCreate create)
 {
     for (int nSection = 0; nSection < nMaxSections; nSection++)
     {
-        TObject* pObject = new TObject;
+        TObject* pObject = create();
         if (!pObject->Init(lpFilePath, nSection))
         {
             delete pObject;
@@ -33,6 +34,13 @@ int LoadSectionObjects(CList<TObject*, TObject*>& list, const char* lpFilePath, 
         list.AddTail(pObject);
     }
     return !list.IsEmpty();
+}
+
+// The same for objects made by their default constructor.
+template <class TObject>
+int LoadSectionObjects(CList<TObject*, TObject*>& list, const char* lpFilePath, int nMaxSections)
+{
+    return LoadSectionObjects(list, lpFilePath, nMaxSections, [] { return new TObject; });
 }
 
 // Reads the register dumps of GPU section nGpu for every address below dwAddressCount on

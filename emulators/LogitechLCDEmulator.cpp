@@ -1,10 +1,10 @@
 #include "LogitechLCDEmulator.h"
 
+#include <climits>
 #include <string.h>
 
 #include "LogitechLCDEmulatorDevice.h"
-#include "LogitechLCDEmulatorDeviceWnd.h"
-#include "emulators/EmulatorDescriptionFile.h"
+#include "emulators/EmulatorSectionList.h"
 
 CLogitechLCDEmulator::CLogitechLCDEmulator() : m_bInitialized(0), m_nSelectedDevice(0)
 {
@@ -35,25 +35,12 @@ int CLogitechLCDEmulator::InitDevices(const char* pszPath)
     UninitDevices();
     if (!pszPath)
         return 0;
-    for (int nSection = 0;; nSection++)
-    {
-        CLogitechLCDEmulatorDevice* pDevice = new CLogitechLCDEmulatorDevice(this);
-        if (!pDevice->Init(pszPath, nSection))
-        {
-            delete pDevice;
-            break;
-        }
-        m_devices.AddTail(pDevice);
-    }
-    return m_devices.GetCount() > 0 ? 1 : 0;
+    return LoadSectionObjects(m_devices, pszPath, INT_MAX, [this] { return new CLogitechLCDEmulatorDevice(this); });
 }
 
 void CLogitechLCDEmulator::UninitDevices()
 {
-    POSITION pos = m_devices.GetHeadPosition();
-    while (pos)
-        delete m_devices.GetNext(pos);
-    m_devices.RemoveAll();
+    DeleteSectionObjects(m_devices);
 }
 
 CLogitechLCDEmulatorDevice* CLogitechLCDEmulator::GetDeviceByIndex(int nIndex) const

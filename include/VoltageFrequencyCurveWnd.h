@@ -250,6 +250,13 @@ protected:
     int IsRangeSet() const { return m_fSelectionFrom != FLT_MAX && m_fSelectionTo != FLT_MAX; }
     // The lower and the upper end of the selected range (set in either order).
     void GetSelectionBounds(float& low, float& high) const;
+    // The node size in pixels for the current setting, zoom and scaling.
+    int NodeSize();
+    // A client point as pixels from the current graph's bottom-left corner (y upward).
+    int GraphPixelX(int x) const { return x - m_nGraphOriginX - m_nMarginLeft; }
+    int GraphPixelY(int y) const { return m_nGraphOriginY + (int)m_dwGraphHeight + m_nMarginTop - y - 1; }
+    // Ends a node drag or range selection (a moved node gets its undo snapshot).
+    void EndDrag();
 
     // Repaints the whole window at once.
     void Redraw();

@@ -389,10 +389,7 @@ void CVoltageFrequencyCurveWnd::OnSetScaleFactor(DWORD factor)
     m_nMarginLeft = Scale(32);
     m_nMarginBottom = Scale(40);
     m_nMarginRight = Scale(32);
-    int setting = m_dwNodeSizeSetting > 1000 ? 1000 : (int)m_dwNodeSizeSetting;
-    int viewSize = ScaleView(setting);
-    int scaledSize = Scale(viewSize);
-    m_nNodeSize = scaledSize > viewSize ? scaledSize : viewSize;
+    m_nNodeSize = NodeSize();
     m_nButtonsHeight = 0;
     Precalc();
 }
@@ -674,10 +671,15 @@ void CVoltageFrequencyCurveWnd::Precalc()
     m_dwGraphHeight = height > 0 ? (DWORD)height : 0;
     m_fScaleX = CurveWndSafeScale((float)ScaleView((int)m_dwGraphWidth), GetXMax() - GetXMin());
     m_fScaleY = CurveWndSafeScale((float)ScaleView((int)m_dwGraphHeight), GetYMax() - GetYMin());
+    m_nNodeSize = NodeSize();
+}
+
+int CVoltageFrequencyCurveWnd::NodeSize()
+{
     int setting = m_dwNodeSizeSetting > 1000 ? 1000 : (int)m_dwNodeSizeSetting;
     int viewSize = ScaleView(setting);
     int scaledSize = Scale(viewSize);
-    m_nNodeSize = scaledSize > viewSize ? scaledSize : viewSize;
+    return scaledSize > viewSize ? scaledSize : viewSize;
 }
 
 void CVoltageFrequencyCurveWnd::PrepareMemDC(CDC* dc)

@@ -617,8 +617,8 @@ CVoltageFrequencyCurveNode* CVoltageFrequencyCurveWnd::HitTestOnNode(int x, int 
 {
     const int xmin = ToInt(GetXMin());
     const int ymin = ToInt(GetYMin());
-    const int px = x - m_nGraphOriginX - m_nMarginLeft;
-    const int py = m_nGraphOriginY + (int)m_dwGraphHeight + m_nMarginTop - y - 1;
+    const int px = GraphPixelX(x);
+    const int py = GraphPixelY(y);
     CVoltageFrequencyCurveNodeList* list = GetNodesList();
     POSITION pos = list->GetHeadPosition();
     while (pos)
@@ -640,8 +640,7 @@ int CVoltageFrequencyCurveWnd::HitTestOnCurve(int x, int y, int& xValue, int& yV
     float frequency = m_curve.GetFrequencyWithOffset(voltage);
     if (frequency == FLT_MAX)
         return 0;
-    int d = ToInt((frequency - (float)ToInt(m_fFrequencyMin)) * m_fScaleY) -
-            (m_nGraphOriginY + (int)m_dwGraphHeight + m_nMarginTop - y - 1);
+    int d = ToInt((frequency - (float)ToInt(m_fFrequencyMin)) * m_fScaleY) - GraphPixelY(y);
     if (abs(d) >= m_nNodeSize)
         return 0;
     xValue = ToInt(voltage);
@@ -669,26 +668,31 @@ void CVoltageFrequencyCurveWnd::SetCapture(int x, int y, int range)
         return;
     m_bCapture = 1;
     m_bCaptureMoved = 0;
-    m_nCaptureOffsetX = (x - m_nGraphOriginX - m_nMarginLeft) -
-                        ToInt((float)(ToInt(GetNodeXWithOffset(node)) - ToInt(GetXMin())) * m_fScaleX);
-    m_nCaptureOffsetY = (m_nGraphOriginY + (int)m_dwGraphHeight + m_nMarginTop - y - 1) -
-                        ToInt((float)(ToInt(GetNodeYWithOffset(node)) - ToInt(GetYMin())) * m_fScaleY);
+    m_nCaptureOffsetX =
+        GraphPixelX(x) - ToInt((float)(ToInt(GetNodeXWithOffset(node)) - ToInt(GetXMin())) * m_fScaleX);
+    m_nCaptureOffsetY =
+        GraphPixelY(y) - ToInt((float)(ToInt(GetNodeYWithOffset(node)) - ToInt(GetYMin())) * m_fScaleY);
     m_dwCaptureGraph = m_dwGraph;
     m_dwKeyboardGraph = m_dwGraph;
     CWnd::SetCapture();
 }
 
-void CVoltageFrequencyCurveWnd::ReleaseCapture()
+void CVoltageFrequencyCurveWnd::EndDrag()
 {
     if (m_bCaptureMoved)
         SaveUndo(0);
-    // Cleared before the capture goes, so that the capture-change notice finds no drag.
     m_bCapture = 0;
     m_bCaptureRange = 0;
     m_bCaptureMoved = 0;
     m_nCaptureOffsetX = 0;
     m_nCaptureOffsetY = 0;
     m_dwCaptureGraph = 0;
+}
+
+void CVoltageFrequencyCurveWnd::ReleaseCapture()
+{
+    // Ended before the capture goes, so that the capture-change notice finds no drag.
+    EndDrag();
     CWnd::ReleaseCapture();
 }
 
@@ -827,12 +831,8 @@ void CVoltageFrequencyCurveWnd::OnMouseMove(UINT nFlags, CPoint point)
             SetGraph(m_dwCaptureGraph, 0, m_dwCaptureGraph ? LowerGraphOriginY() : 0);
         if (m_fScaleX != 0.0f && m_fScaleY != 0.0f)
         {
-            int xValue = ToInt((float)ToInt(GetXMin()) +
-                               (float)((point.x - m_nGraphOriginX - m_nMarginLeft) - m_nCaptureOffsetX) / m_fScaleX);
-            int yValue = ToInt((float)ToInt(GetYMin()) +
-                               (float)((m_nGraphOriginY + (int)m_dwGraphHeight + m_nMarginTop - point.y - 1) -
-                                       m_nCaptureOffsetY) /
-                                   m_fScaleY);
+            int xValue = ToInt((float)ToInt(GetXMin()) + (float)(GraphPixelX(point.x) - m_nCaptureOffsetX) / m_fScaleX);
+            int yValue = ToInt((float)ToInt(GetYMin()) + (float)(GraphPixelY(point.y) - m_nCaptureOffsetY) / m_fScaleY);
             Clip(xValue, yValue);
             if (m_pSelectedNode)
             {
@@ -1008,14 +1008,7 @@ void CVoltageFrequencyCurveWnd::OnCaptureChanged(CWnd* pWnd)
     if (pWnd != this)
     {
         // The drag ends where the mouse left it; a changed curve still gets its snapshot.
-        if (m_bCaptureMoved)
-            SaveUndo(0);
-        m_bCapture = 0;
-        m_bCaptureRange = 0;
-        m_bCaptureMoved = 0;
-        m_nCaptureOffsetX = 0;
-        m_nCaptureOffsetY = 0;
-        m_dwCaptureGraph = 0;
+        EndDrag();
         m_bPan = 0;
     }
     CWnd::OnCaptureChanged(pWnd);

@@ -1,12 +1,15 @@
 // The setting lists that the Overdrive 8 and Overdrive N extended calls return, read
 // for one adapter and freed when the reader goes, and the numbers of the fan, power and
 // curve settings within them. A reader answers only entries below the count the driver
-// gave (and within the buffer it returned).
+// gave (and within the buffer it returned). Also the Overdrive N performance level
+// records that the level calls fill.
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "ATIADLWrapper.h"
 
@@ -74,6 +77,12 @@ public:
     // 1 when all settings from nFirst to nLast are in the list.
     int HasRange(int nFirst, int nLast) const { return Has(nFirst) && Has(nLast); }
     int Get(int nSetting) const { return Has(nSetting) ? m_pList[nSetting] : 0; }
+    // 1 when all ten fan curve settings are in the list.
+    int HasFanCurve() const
+    {
+        return HasRange(ATIADL_OD8_FAN_CURVE_TEMPERATURE1,
+                        ATIADL_OD8_FAN_CURVE_SPEED1 + 2 * (ATIADL_FAN_CURVE_POINTS - 1));
+    }
 
     // A set record (count 39) holding every current value, nothing requested or reset.
     void FillSetSetting(ADLOD8SetSetting* pSet) const
@@ -138,6 +147,8 @@ public:
     int Has(int nSetting) const { return nSetting >= 0 && nSetting < m_nCount; }
     int Get(int nSetting) const { return Has(nSetting) ? m_pCurrent[nSetting] : 0; }
     int GetDefault(int nSetting) const { return Has(nSetting) ? m_pInit[nSetting].defaultValue : 0; }
+    // 1 when all ten fan curve settings are in the lists.
+    int HasFanCurve() const { return Has(ATIADL_ODN_EXT_FAN_CURVE_SPEED1 + 2 * (ATIADL_FAN_CURVE_POINTS - 1)); }
 
     // The current values (at most 16) into a 16-entry array, the rest 0.
     void CopyValues(int* pValues) const
@@ -155,6 +166,28 @@ private:
     int m_nCount;
     ADLODNExtSingleInitSetting* m_pInit;
     int* m_pCurrent;
+};
+
+// A zeroed Overdrive N level record (ADLODNPerformanceLevels or ADLODNPerformanceLevelsX2)
+// of dwLevels levels in the given mode, its size field set.
+template <class Levels>
+class CATIADLODNLevels
+{
+public:
+    CATIADLODNLevels(DWORD dwLevels, int nMode)
+        : m_words((Size(dwLevels) + sizeof(int) - 1) / sizeof(int), 0)
+    {
+        Get()->iSize = (int)Size(dwLevels);
+        Get()->iMode = nMode;
+        Get()->iNumberOfPerformanceLevels = (int)dwLevels;
+    }
+    Levels* Get() { return reinterpret_cast<Levels*>(m_words.data()); }
+
+    // The header and dwLevels levels.
+    static size_t Size(DWORD dwLevels) { return offsetof(Levels, aLevels) + dwLevels * sizeof(Levels::aLevels[0]); }
+
+private:
+    std::vector<int> m_words;
 };
 
 // The cached X2 entry of an Overdrive 8 setting; NULL when the driver's list ended before it.

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ATIADLEmulator.h"
+#include "ATIADLSettingLists.h"
 #include "core/GpuControlLockID.h"
 #include "RegValue.h"
 #include "VeltraOSVersion.h"
@@ -20,7 +21,7 @@ const DWORD kVRMTemperatureSensors[] = {
 // Entries the driver is asked for when it returns the Overdrive 8 X2 settings and the
 // Overdrive N extended settings.
 const int kOD8X2RequestCount = ADL_OD8_COUNT;
-const int kODNExtRequestCount = 16;
+const int kODNExtRequestCount = ATIADL_ODN_EXT_COUNT;
 
 // The AMD vendor id, or its decimal reading. The GPU grouping compares the low 16 bits
 // of the adapter's field, the master adapter search the whole field.
@@ -739,10 +740,7 @@ int CATIADLWrapper::OverrideOD8TuningControl()
     {
         set.od8SettingTable[ATIADL_OD8_TUNING_CONTROL].value = ATIADL_OD8_TUNING_CONTROL_MANUAL;
         set.od8SettingTable[ATIADL_OD8_TUNING_CONTROL].requested = 1;
-        ADLOD8CurrentSetting current;
-        memset(&current, 0, sizeof(current));
-        current.count = ADL_OD8_COUNT;
-        nResult = m_interface.ADL2_Overdrive8_Setting_Set(m_hADL2Context, nAdapterIndex, &set, &current) == ADL_OK;
+        nResult = ApplyOD8SetSetting(m_interface, m_hADL2Context, nAdapterIndex, &set);
     }
 
     m_interface.ADL2_Adapter_RegValueInt_Set(m_hADL2Context, nAdapterIndex, 1, NULL, "IsAutoDefault", 0);

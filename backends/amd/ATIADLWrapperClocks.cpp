@@ -8,6 +8,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ATIADLSettingLists.h"
@@ -83,12 +84,11 @@ public:
 template <class Levels>
 using ODNLevelsCall = int (CATIADLInterface::*)(ADL_CONTEXT_HANDLE, int, Levels*);
 
-// The two forms of the Overdrive N level calls: the record type, its size and the
-// system and memory clock calls.
+// The two forms of the Overdrive N level calls: the record type and the system and
+// memory clock calls.
 struct ODN_PLAIN_FORM
 {
     typedef ADLODNPerformanceLevels Levels;
-    static size_t Size(DWORD dwLevels) { return (dwLevels + 1) * 12; }
     static ODNLevelsCall<Levels> Get(int bMemory)
     {
         return bMemory ? &CATIADLInterface::ADL2_OverdriveN_MemoryClocks_Get
@@ -99,10 +99,6 @@ struct ODN_PLAIN_FORM
         return bMemory ? &CATIADLInterface::ADL2_OverdriveN_MemoryClocks_Set
                        : &CATIADLInterface::ADL2_OverdriveN_SystemClocks_Set;
     }
-    static LONG Find(CATIADLWrapper& wrapper, Levels* pLevels, LONG nLevel)
-    {
-        return wrapper.ODN_FindPerfLevel(pLevels, nLevel);
-    }
     // The plain form keeps the enabled values as read.
     static void CorrectEnabled(CATIADLWrapper&, Levels*) {}
 };
@@ -110,7 +106,6 @@ struct ODN_PLAIN_FORM
 struct ODN_X2_FORM
 {
     typedef ADLODNPerformanceLevelsX2 Levels;
-    static size_t Size(DWORD dwLevels) { return (dwLevels - 1) * 16 + 28; }
     static ODNLevelsCall<Levels> Get(int bMemory)
     {
         return bMemory ? &CATIADLInterface::ADL2_OverdriveN_MemoryClocksX2_Get
@@ -121,10 +116,6 @@ struct ODN_X2_FORM
         return bMemory ? &CATIADLInterface::ADL2_OverdriveN_MemoryClocksX2_Set
                        : &CATIADLInterface::ADL2_OverdriveN_SystemClocksX2_Set;
     }
-    static LONG Find(CATIADLWrapper& wrapper, Levels* pLevels, LONG nLevel)
-    {
-        return wrapper.ODN_FindPerfLevelX2(pLevels, nLevel);
-    }
     static void CorrectEnabled(CATIADLWrapper& wrapper, Levels* pLevels)
     {
         wrapper.ODN_CorrectPerfLevelEnabledX2(pLevels);
@@ -133,17 +124,7 @@ struct ODN_X2_FORM
 
 // Overdrive N performance levels of dwLevels levels in the record of a form.
 template <class Form>
-class CODNLevelsOf : public CRecordBuffer
-{
-public:
-    CODNLevelsOf(DWORD dwLevels, int nMode) : CRecordBuffer(Form::Size(dwLevels))
-    {
-        Get()->iSize = (int)Form::Size(dwLevels);
-        Get()->iMode = nMode;
-        Get()->iNumberOfPerformanceLevels = (int)dwLevels;
-    }
-    typename Form::Levels* Get() { return As<typename Form::Levels>(); }
-};
+using CODNLevelsOf = CATIADLODNLevels<typename Form::Levels>;
 typedef CODNLevelsOf<ODN_PLAIN_FORM> CODNLevels;
 
 // The adapter an operation addresses: the binding, the ADL2 context and the adapter index.
@@ -211,15 +192,6 @@ DWORD ClosestInRange(DWORD dwValue, int nMin, int nMax, int nStep)
         return (DWORD)nMax;
     return (DWORD)(nMin + CeilToStep(nValue - nMin, nStep));
 }
-
-int Clamp(int nValue, int nMin, int nMax)
-{
-    if (nValue < nMin)
-        return nMin;
-    if (nValue > nMax)
-        return nMax;
-    return nValue;
-}
 }  // namespace
 
 // The Overdrive road of the selected adapter.
@@ -270,14 +242,14 @@ static ADLOD8SingleInitSetting CachedOD8Setting(const ADLOD8SingleInitSetting* p
 // Overdrive N levels of one form: clocks and voltage of level dwUsed (or the highest lower
 // level with a clock), current or default; 1 when the system clocks were read.
 template <class Form>
-static int GetODNPerfClocks(CATIADLWrapper& wrapper, const ADL_TARGET& target, DWORD dwLevels, DWORD dwUsed,
-                            int bDefaults, DWORD* pCoreClock, DWORD* pMemoryClock, DWORD* pVoltage)
+static int GetODNPerfClocks(const ADL_TARGET& target, DWORD dwLevels, DWORD dwUsed, int bDefaults,
+                            DWORD* pCoreClock, DWORD* pMemoryClock, DWORD* pVoltage)
 {
     int nMode = bDefaults ? ADL_ODN_MODE_DEFAULT : ADL_ODN_MODE_CURRENT;
     CODNLevelsOf<Form> system(dwLevels, nMode);
     if (!target.Call(Form::Get(0), system.Get()))
         return 0;
-    LONG n = Form::Find(wrapper, system.Get(), (LONG)dwUsed);
+    LONG n = FindLevelWithClock(system.Get(), (LONG)dwUsed);
     if (n >= 0)
     {
         SetIf(pCoreClock, (DWORD)system.Get()->aLevels[n].iClock * 10);
@@ -286,7 +258,7 @@ static int GetODNPerfClocks(CATIADLWrapper& wrapper, const ADL_TARGET& target, D
     CODNLevelsOf<Form> memory(dwLevels, nMode);
     if (target.Call(Form::Get(1), memory.Get()))
     {
-        n = Form::Find(wrapper, memory.Get(), (LONG)dwUsed);
+        n = FindLevelWithClock(memory.Get(), (LONG)dwUsed);
         if (n >= 0)
             SetIf(pMemoryClock, (DWORD)memory.Get()->aLevels[n].iClock * 10);
     }
@@ -309,7 +281,7 @@ static int SetODNPerfClocks(CATIADLWrapper& wrapper, const ADL_TARGET& target, D
         typename Form::Levels* pLevels = levels.Get();
         if (!target.Call(Form::Get(bMemory), pLevels))
             continue;
-        LONG m = Form::Find(wrapper, pLevels, (LONG)n);
+        LONG m = FindLevelWithClock(pLevels, (LONG)n);
         if (m < 0 || (!dwClock && !dwLevelVoltage))
             continue;
         if (dwClock)
@@ -524,11 +496,10 @@ int CATIADLWrapper::GetPerfClocks(DWORD dwLevel, DWORD* pCoreClock, DWORD* pMemo
         return 1;
     }
     case ATIADL_ROAD_ODN_X2:
-        return GetODNPerfClocks<ODN_X2_FORM>(*this, target, dwLevels, dwUsed, bDefaults, pCoreClock, pMemoryClock,
-                                             pVoltage);
+        return GetODNPerfClocks<ODN_X2_FORM>(target, dwLevels, dwUsed, bDefaults, pCoreClock, pMemoryClock, pVoltage);
     case ATIADL_ROAD_ODN:
-        return GetODNPerfClocks<ODN_PLAIN_FORM>(*this, target, dwLevels, dwUsed, bDefaults, pCoreClock,
-                                                pMemoryClock, pVoltage);
+        return GetODNPerfClocks<ODN_PLAIN_FORM>(target, dwLevels, dwUsed, bDefaults, pCoreClock, pMemoryClock,
+                                                pVoltage);
     case ATIADL_ROAD_OD5:
     {
         COD5Levels levels(dwLevels);
@@ -838,12 +809,14 @@ void CATIADLWrapper::ClipOD8SetSetting(ADLOD8SetSetting* pSetting, int nSetting)
 {
     DWORD dwAdapter = GetSelectedAdapter();
     // Only settings the record holds and the driver gave a range for.
-    if (!pSetting || nSetting < 0 || nSetting >= ADL_OD8_COUNT || (DWORD)nSetting >= m_dwOD8X2Count[dwAdapter])
+    const ADLOD8SingleInitSetting* pCached =
+        FindOD8CachedSetting(m_od8X2Settings[dwAdapter], m_dwOD8X2Count[dwAdapter], nSetting);
+    if (!pSetting || !pCached || nSetting >= ADL_OD8_COUNT)
         return;
-    ADLOD8SingleInitSetting cached = OD8_CACHED(nSetting);
-    int nLower = cached.minValue < cached.defaultValue ? cached.minValue : cached.defaultValue;
-    int nUpper = cached.maxValue > cached.defaultValue ? cached.maxValue : cached.defaultValue;
-    pSetting->od8SettingTable[nSetting].value = Clamp(pSetting->od8SettingTable[nSetting].value, nLower, nUpper);
+    int nLower = std::min(pCached->minValue, pCached->defaultValue);
+    int nUpper = std::max(pCached->maxValue, pCached->defaultValue);
+    int& nValue = pSetting->od8SettingTable[nSetting].value;
+    nValue = std::clamp(nValue, nLower, nUpper);
 }
 
 int CATIADLWrapper::OD8_IsCoreClockBoostControlSupported()
@@ -911,12 +884,12 @@ public:
     {
     }
     // The level found; -1 when either read fails or no level has a clock.
-    LONG Read(CATIADLWrapper& wrapper, const ADL_TARGET& target, int bMemory)
+    LONG Read(const ADL_TARGET& target, int bMemory)
     {
         if (!m_dwLevels || !target.Call(ODN_PLAIN_FORM::Get(bMemory), current.Get()) ||
             !target.Call(ODN_PLAIN_FORM::Get(bMemory), defaults.Get()))
             return -1;
-        return wrapper.ODN_FindPerfLevel(current.Get(), (LONG)m_dwLevels - 1);
+        return FindLevelWithClock(current.Get(), (LONG)m_dwLevels - 1);
     }
 
     CODNLevels current;
@@ -928,12 +901,11 @@ private:
 
 // The offset of the top level with a clock against its default clock, and the offset range
 // that the cached clock range allows (kHz).
-static int GetODNClockBoost(CATIADLWrapper& wrapper, const ADL_TARGET& target, DWORD dwLevels, int bMemory,
-                            const ADLODNParameterRange& range, LONG* pCurrent, LONG* pMin, LONG* pMax,
-                            LONG* pDefault)
+static int GetODNClockBoost(const ADL_TARGET& target, DWORD dwLevels, int bMemory, const ADLODNParameterRange& range,
+                            LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
 {
     CODNOffsetLevels levels(dwLevels);
-    LONG i = levels.Read(wrapper, target, bMemory);
+    LONG i = levels.Read(target, bMemory);
     if (i < 0)
         return 0;
     int nDefault = levels.defaults.Get()->aLevels[i].iClock;
@@ -946,11 +918,11 @@ static int GetODNClockBoost(CATIADLWrapper& wrapper, const ADL_TARGET& target, D
 
 // Every enabled level from the top level with a clock down runs at its default clock plus
 // the offset (kHz, truncated to 10 kHz), within the cached clock range.
-static int SetODNClockBoost(CATIADLWrapper& wrapper, const ADL_TARGET& target, DWORD dwLevels, int bMemory,
-                            const ADLODNParameterRange& range, LONG nBoost)
+static int SetODNClockBoost(const ADL_TARGET& target, DWORD dwLevels, int bMemory, const ADLODNParameterRange& range,
+                            LONG nBoost)
 {
     CODNOffsetLevels levels(dwLevels);
-    LONG i = levels.Read(wrapper, target, bMemory);
+    LONG i = levels.Read(target, bMemory);
     if (i < 0)
         return 0;
     long long nOffset = nBoost / 10;
@@ -971,25 +943,25 @@ static int SetODNClockBoost(CATIADLWrapper& wrapper, const ADL_TARGET& target, D
 
 int CATIADLWrapper::ODN_GetCoreClockBoost(LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
 {
-    return GetODNClockBoost(*this, ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 0,
+    return GetODNClockBoost(ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 0,
                             m_odnCaps[GetSelectedAdapter()].sEngineClockRange, pCurrent, pMin, pMax, pDefault);
 }
 
 int CATIADLWrapper::ODN_GetMemoryClockBoost(LONG* pCurrent, LONG* pMin, LONG* pMax, LONG* pDefault)
 {
-    return GetODNClockBoost(*this, ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 1,
+    return GetODNClockBoost(ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 1,
                             m_odnCaps[GetSelectedAdapter()].sMemoryClockRange, pCurrent, pMin, pMax, pDefault);
 }
 
 int CATIADLWrapper::ODN_SetCoreClockBoost(LONG nBoost)
 {
-    return SetODNClockBoost(*this, ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 0,
+    return SetODNClockBoost(ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 0,
                             m_odnCaps[GetSelectedAdapter()].sEngineClockRange, nBoost);
 }
 
 int CATIADLWrapper::ODN_SetMemoryClockBoost(LONG nBoost)
 {
-    return SetODNClockBoost(*this, ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 1,
+    return SetODNClockBoost(ADAPTER_TARGET(), ODN_OFFSET_LEVELS(), 1,
                             m_odnCaps[GetSelectedAdapter()].sMemoryClockRange, nBoost);
 }
 
@@ -1077,11 +1049,7 @@ int CATIADLWrapper::SetVoltageBoost(LONG nBoost)
         OnSetHwSettings();
         return 0;
     }
-    long long nDriverUnits = (long long)nBoost * 1000;
-    if (nDriverUnits > 0x7FFFFFFF)
-        nDriverUnits = 0x7FFFFFFF;
-    if (nDriverUnits < -0x7FFFFFFF)
-        nDriverUnits = -0x7FFFFFFF;
+    long long nDriverUnits = std::clamp((long long)nBoost * 1000, -0x7FFFFFFFLL, 0x7FFFFFFFLL);
     int nResult = m_interface.ADL_Overdrive6_VoltageControl_Set(ADAPTER_INDEX(),
                                                                  (int)FindClosestVoltageBoost((LONG)nDriverUnits)) ==
                           ADL_OK

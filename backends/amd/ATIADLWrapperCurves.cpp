@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <vector>
 
 #include "ATIADLSettingLists.h"
 #include "FanSpeedCurve.h"
@@ -45,23 +44,7 @@ void SetPstatePoint(VOLTAGE_FREQUENCY_CURVE_DESC* pDesc, DWORD i, float fVoltage
     pDesc->points[MAX_PSTATE_POINTS + i].fFrequency = fDefaultFrequency;
 }
 
-// A plain Overdrive N level table of dwLevels levels in the given mode.
-class CODNLevels
-{
-public:
-    CODNLevels(DWORD dwLevels, int nMode)
-        : m_buffer((dwLevels + 1) * sizeof(ADLODNPerformanceLevel), 0)
-    {
-        ADLODNPerformanceLevels* pLevels = Get();
-        pLevels->iSize = (int)m_buffer.size();
-        pLevels->iMode = nMode;
-        pLevels->iNumberOfPerformanceLevels = (int)dwLevels;
-    }
-    ADLODNPerformanceLevels* Get() { return reinterpret_cast<ADLODNPerformanceLevels*>(m_buffer.data()); }
-
-private:
-    std::vector<BYTE> m_buffer;
-};
+typedef CATIADLODNLevels<ADLODNPerformanceLevels> CODNLevels;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -303,9 +286,7 @@ int CATIADLWrapper::FanCurve_GetCurve(CFanSpeedCurve* pCurve, int bDefaults)
         else
         {
             CATIADLOD8CurrentSettings current;
-            if (!current.Read(m_interface, m_hADL2Context, iAdapterIndex) ||
-                !current.HasRange(ATIADL_OD8_FAN_CURVE_TEMPERATURE1,
-                                  ATIADL_OD8_FAN_CURVE_SPEED1 + 2 * (ATIADL_FAN_CURVE_POINTS - 1)))
+            if (!current.Read(m_interface, m_hADL2Context, iAdapterIndex) || !current.HasFanCurve())
                 return 0;
             for (int k = 0; k < ATIADL_FAN_CURVE_POINTS; k++)
             {
@@ -322,8 +303,7 @@ int CATIADLWrapper::FanCurve_GetCurve(CFanSpeedCurve* pCurve, int bDefaults)
     {
         pCurve->Uninit();
         CATIADLODNExtSettings ext;
-        if (!ext.Read(m_interface, m_hADL2Context, iAdapterIndex) ||
-            !ext.Has(ATIADL_ODN_EXT_FAN_CURVE_SPEED1 + 2 * (ATIADL_FAN_CURVE_POINTS - 1)))
+        if (!ext.Read(m_interface, m_hADL2Context, iAdapterIndex) || !ext.HasFanCurve())
             return 0;
         for (int k = 0; k < ATIADL_FAN_CURVE_POINTS; k++)
         {
@@ -402,8 +382,7 @@ int CATIADLWrapper::FanCurve_SetCurve(CFanSpeedCurve* pCurve, int bEnable)
     else if (nVersion == 7 && (m_dwODNExtCaps[dwAdapter] & ATIADL_ODN_EXT_CAPS_FAN_CURVE))
     {
         CATIADLODNExtSettings ext;
-        if (ext.Read(m_interface, m_hADL2Context, iAdapterIndex) &&
-            ext.Has(ATIADL_ODN_EXT_FAN_CURVE_SPEED1 + 2 * (ATIADL_FAN_CURVE_POINTS - 1)))
+        if (ext.Read(m_interface, m_hADL2Context, iAdapterIndex) && ext.HasFanCurve())
         {
             int values[ATIADL_ODN_EXT_COUNT];
             int valid[ATIADL_ODN_EXT_COUNT];

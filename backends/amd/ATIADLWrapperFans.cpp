@@ -81,17 +81,6 @@ int AreFanCurveSpeedsEqual(const TSettings& settings, int nFirstSpeed, int* pSpe
     return 1;
 }
 
-int HasOD8FanCurve(const CATIADLOD8CurrentSettings& current)
-{
-    return current.HasRange(ATIADL_OD8_FAN_CURVE_TEMPERATURE1,
-                            ATIADL_OD8_FAN_CURVE_SPEED1 + 2 * (ATIADL_FAN_CURVE_POINTS - 1));
-}
-
-int HasODNFanCurve(const CATIADLODNExtSettings& ext)
-{
-    return ext.Has(ATIADL_ODN_EXT_FAN_CURVE_SPEED1 + 2 * (ATIADL_FAN_CURVE_POINTS - 1));
-}
-
 // The fan and power limit queries, each into a zeroed record (Overdrive 5 records carry
 // their size); 1 when the driver answered.
 int ReadODNFanControl(CATIADLInterface& adl, ADL_CONTEXT_HANDLE hContext, int iAdapterIndex,
@@ -174,7 +163,7 @@ int CATIADLWrapper::GetFanSpeed(DWORD* pPercent)
         if (!(m_dwOD8X2Caps[dwAdapter] & ATIADL_OD8_CAPS_FAN_CURVE))
             return 0;
         CATIADLOD8CurrentSettings current;
-        if (!current.Read(m_interface, m_hADL2Context, iAdapterIndex) || !HasOD8FanCurve(current))
+        if (!current.Read(m_interface, m_hADL2Context, iAdapterIndex) || !current.HasFanCurve())
             return 0;
 
         if (AreFanCurveSpeedsEqual(current, ATIADL_OD8_FAN_CURVE_SPEED1, &nSpeed))
@@ -193,7 +182,7 @@ int CATIADLWrapper::GetFanSpeed(DWORD* pPercent)
     {
         CATIADLODNExtSettings ext;
         if ((m_dwODNExtCaps[dwAdapter] & ATIADL_ODN_EXT_CAPS_FAN_CURVE) &&
-            ext.Read(m_interface, m_hADL2Context, iAdapterIndex) && HasODNFanCurve(ext) &&
+            ext.Read(m_interface, m_hADL2Context, iAdapterIndex) && ext.HasFanCurve() &&
             AreFanCurveSpeedsEqual(ext, ATIADL_ODN_EXT_FAN_CURVE_SPEED1, &nSpeed))
             dwSpeed = (DWORD)nSpeed;
         else
@@ -333,7 +322,7 @@ int CATIADLWrapper::IsAutoFanSpeed()
     if (nVersion >= 8 && (m_dwOD8X2Caps[dwAdapter] & ATIADL_OD8_CAPS_FAN_CURVE))
     {
         CATIADLOD8CurrentSettings current;
-        if (!current.Read(m_interface, m_hADL2Context, iAdapterIndex) || !HasOD8FanCurve(current))
+        if (!current.Read(m_interface, m_hADL2Context, iAdapterIndex) || !current.HasFanCurve())
             return 0;
         return AreFanCurveSpeedsEqual(current, ATIADL_OD8_FAN_CURVE_SPEED1, &nSpeed) ? 0 : 1;
     }
@@ -343,7 +332,7 @@ int CATIADLWrapper::IsAutoFanSpeed()
         if (m_dwODNExtCaps[dwAdapter] & ATIADL_ODN_EXT_CAPS_FAN_CURVE)
         {
             CATIADLODNExtSettings ext;
-            if (!ext.Read(m_interface, m_hADL2Context, iAdapterIndex) || !HasODNFanCurve(ext))
+            if (!ext.Read(m_interface, m_hADL2Context, iAdapterIndex) || !ext.HasFanCurve())
                 return 0;
             return AreFanCurveSpeedsEqual(ext, ATIADL_ODN_EXT_FAN_CURVE_SPEED1, &nSpeed) ? 0 : 1;
         }
@@ -414,7 +403,7 @@ int CATIADLWrapper::SetFanSpeed(DWORD dwPercent)
             if (m_bTuningControlOverride)
                 OverrideOD8TuningControl();
             CATIADLOD8CurrentSettings current;
-            if (current.Read(m_interface, m_hADL2Context, iAdapterIndex) && HasOD8FanCurve(current))
+            if (current.Read(m_interface, m_hADL2Context, iAdapterIndex) && current.HasFanCurve())
             {
                 // Manual: the curve's temperatures as they are, all five speeds the percent
                 // and the zero-RPM control (when requested) 0. Automatic: all reset.
@@ -438,7 +427,7 @@ int CATIADLWrapper::SetFanSpeed(DWORD dwPercent)
              (m_dwODNExtCaps[dwAdapter] & ATIADL_ODN_EXT_CAPS_FAN_CURVE))
     {
         CATIADLODNExtSettings ext;
-        if (ext.Read(m_interface, m_hADL2Context, iAdapterIndex) && HasODNFanCurve(ext))
+        if (ext.Read(m_interface, m_hADL2Context, iAdapterIndex) && ext.HasFanCurve())
         {
             int values[ATIADL_ODN_EXT_COUNT];
             int valid[ATIADL_ODN_EXT_COUNT];

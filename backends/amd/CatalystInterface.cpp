@@ -26,7 +26,7 @@ const DWORD kPowerControlNegative = 0;
 const DWORD kPowerControlPositive = 1;
 const DWORD kPowerControlUnsupported = 2;
 
-// A request header {16, code, 0, 0} followed by dwExtra zero words.
+// A request header {16, code, 0, 0} followed by nExtraWords zero words.
 std::vector<DWORD> Request(DWORD dwCode, size_t nExtraWords)
 {
     std::vector<DWORD> request(4 + nExtraWords, 0);

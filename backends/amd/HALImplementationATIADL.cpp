@@ -2,8 +2,6 @@
 // I2C, timestamps and the constant operations.
 #include "HALImplementationATIADL.h"
 
-#include <cstring>
-
 #include "ATIADLEmulator.h"
 #include "ATIADLGpuSelection.h"
 #include "ATIADLWrapper.h"

@@ -846,30 +846,22 @@ int CHALImplementationATIADL::GetTemperatures(LONG* pGpuTemperature, LONG* /*pPc
     return nResult;
 }
 
-#define ATIADL_GENERIC_TEMPERATURE(Name, Empty)             \
-    LONG CHALImplementationATIADL::Name(int nIndex)          \
-    {                                                        \
-        if (!m_pWrapper)                                     \
-            return Empty;                                    \
-        CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);  \
-        return m_pWrapper->Name(nIndex);                     \
-    }
-ATIADL_GENERIC_TEMPERATURE(GetGenericPcbTemperature, 0)
-ATIADL_GENERIC_TEMPERATURE(GetGenericGpuTemperature, 0)
-ATIADL_GENERIC_TEMPERATURE(GetGenericMemTemperature, 0)
-ATIADL_GENERIC_TEMPERATURE(GetGenericVrmTemperature, 0)
-#undef ATIADL_GENERIC_TEMPERATURE
-
-#define ATIADL_GENERIC_TEMPERATURE_SUPPORT(Name)            \
-    int CHALImplementationATIADL::Name(int nIndex)           \
+// The generic per-index temperatures and their capability checks: straight to the
+// wrapper with the GPU selected, 0 without a wrapper.
+#define ATIADL_GENERIC_TEMPERATURE(Type, Name)              \
+    Type CHALImplementationATIADL::Name(int nIndex)          \
     {                                                        \
         if (!m_pWrapper)                                     \
             return 0;                                        \
         CATIADLGpuSelection selection(m_pWrapper, m_dwGpu);  \
         return m_pWrapper->Name(nIndex);                     \
     }
-ATIADL_GENERIC_TEMPERATURE_SUPPORT(IsGenericPcbTemperatureReportingSupported)
-ATIADL_GENERIC_TEMPERATURE_SUPPORT(IsGenericGpuTemperatureReportingSupported)
-ATIADL_GENERIC_TEMPERATURE_SUPPORT(IsGenericMemTemperatureReportingSupported)
-ATIADL_GENERIC_TEMPERATURE_SUPPORT(IsGenericVrmTemperatureReportingSupported)
-#undef ATIADL_GENERIC_TEMPERATURE_SUPPORT
+ATIADL_GENERIC_TEMPERATURE(LONG, GetGenericPcbTemperature)
+ATIADL_GENERIC_TEMPERATURE(LONG, GetGenericGpuTemperature)
+ATIADL_GENERIC_TEMPERATURE(LONG, GetGenericMemTemperature)
+ATIADL_GENERIC_TEMPERATURE(LONG, GetGenericVrmTemperature)
+ATIADL_GENERIC_TEMPERATURE(int, IsGenericPcbTemperatureReportingSupported)
+ATIADL_GENERIC_TEMPERATURE(int, IsGenericGpuTemperatureReportingSupported)
+ATIADL_GENERIC_TEMPERATURE(int, IsGenericMemTemperatureReportingSupported)
+ATIADL_GENERIC_TEMPERATURE(int, IsGenericVrmTemperatureReportingSupported)
+#undef ATIADL_GENERIC_TEMPERATURE

@@ -613,6 +613,24 @@ TEST_F(AdlWrapperOD8ClockTest, ClippingTakesTheDefaultIntoTheRange)
     EXPECT_EQ(0, od8Writes[0].od8SettingTable[6].requested);
 }
 
+TEST_F(AdlWrapperClockTest, OD8ClipTouchesOnlySettingsWithACachedRange)
+{
+    // The driver lists two settings only.
+    SetOD8(0x1, {{0, 500, 2000, 2200}, {1, 300, 900, 400}}, std::vector<int>(ADL_OD8_COUNT, 0));
+    InitGpu(8);
+    ADLOD8SetSetting set;
+    memset(&set, 0, sizeof(set));
+    set.od8SettingTable[0].value = 2500;
+    set.od8SettingTable[1].value = 100;
+    set.od8SettingTable[2].value = 12345;
+    for (int nSetting : {-1, 0, 1, 2, ADL_OD8_COUNT - 1, ADL_OD8_COUNT, 1000})
+        W().ClipOD8SetSetting(&set, nSetting);
+    W().ClipOD8SetSetting(nullptr, 0);
+    EXPECT_EQ(2200, set.od8SettingTable[0].value);  // the default widens the range
+    EXPECT_EQ(300, set.od8SettingTable[1].value);
+    EXPECT_EQ(12345, set.od8SettingTable[2].value);  // no cached range: left alone
+}
+
 TEST_F(AdlWrapperOD8ClockTest, SuccessfulWriteLocksTheLevel)
 {
     InitOD8(0x1, {{0, {0, 500, 2500, 2100}}});

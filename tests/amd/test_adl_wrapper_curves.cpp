@@ -2,6 +2,8 @@
 // on Overdrive 8 and Overdrive N GPUs.
 #include "amd/AdlWrapperFanTestSupport.h"
 
+#include "backends/amd/ATIADLSettingLists.h"
+
 #include "FanSpeedCurve.h"
 #include "VoltageFrequencyCurve.h"
 
@@ -562,3 +564,24 @@ TEST_F(AdlWrapperCurvesTest, ODNFanCurveFailuresAndBounds)
     EXPECT_EQ(1u, CapturedCount(ADL_EP_ADL2_OverdriveN_SettingsExt_Set));
 }
 }  // namespace
+
+// The level records handed to the Overdrive N level calls: the driver's sizes for both
+// forms, the header filled and every level zeroed.
+TEST(AdlODNLevelRecord, SizesAndHeaderOfBothForms)
+{
+    for (DWORD dwLevels : {1u, 3u, 8u, 128u})
+    {
+        SCOPED_TRACE(dwLevels);
+        CATIADLODNLevels<ADLODNPerformanceLevels> plain(dwLevels, ADL_ODN_MODE_DEFAULT);
+        EXPECT_EQ((int)((dwLevels + 1) * 12), plain.Get()->iSize);
+        EXPECT_EQ(ADL_ODN_MODE_DEFAULT, plain.Get()->iMode);
+        EXPECT_EQ((int)dwLevels, plain.Get()->iNumberOfPerformanceLevels);
+        EXPECT_EQ(0, plain.Get()->aLevels[dwLevels - 1].iEnabled);
+
+        CATIADLODNLevels<ADLODNPerformanceLevelsX2> x2(dwLevels, ADL_ODN_MODE_CURRENT);
+        EXPECT_EQ((int)((dwLevels - 1) * 16 + 28), x2.Get()->iSize);
+        EXPECT_EQ(ADL_ODN_MODE_CURRENT, x2.Get()->iMode);
+        EXPECT_EQ((int)dwLevels, x2.Get()->iNumberOfPerformanceLevels);
+        EXPECT_EQ(0, x2.Get()->aLevels[dwLevels - 1].iControl);
+    }
+}
