@@ -17,10 +17,11 @@ int IsI2CAddressAllowed(DWORD dwAddress, const CString& strAddressFilter);
 
 // Tries the candidate addresses - pAddresses[0 .. dwAddressCount), or 0 to dwAllAddresses
 // - 1 when pAddresses is NULL - that the filter allows on every allowed bus below
-// dwBusCount, bus by bus, until pfnIdentify (pChip, bus, address) passes. Answers 1 with
-// the winner in bBus and bAddress; 0, leaving both unchanged, when none passes.
-template <class TChip>
-int ScanI2CBuses(TChip* pChip, int (*pfnIdentify)(TChip* pChip, BYTE bBus, BYTE bAddress), DWORD dwBusCount,
+// dwBusCount, bus by bus, until identify (pChip, bus, address) passes (a function or any
+// callable answering nonzero for the chip). Answers 1 with the winner in bBus and
+// bAddress; 0, leaving both unchanged, when none passes.
+template <class TChip, class TIdentify>
+int ScanI2CBuses(TChip* pChip, TIdentify identify, DWORD dwBusCount,
                  const CString& strBusFilter, const CString& strAddressFilter, const BYTE* pAddresses,
                  DWORD dwAddressCount, DWORD dwAllAddresses, BYTE& bBus, BYTE& bAddress)
 {
@@ -39,7 +40,7 @@ int ScanI2CBuses(TChip* pChip, int (*pfnIdentify)(TChip* pChip, BYTE bBus, BYTE 
             const BYTE bCandidate = pAddresses ? pAddresses[i] : (BYTE)i;
             if (!IsI2CAddressAllowed(bCandidate, strAddressFilter))
                 continue;
-            if (!pfnIdentify(pChip, (BYTE)dwBus, bCandidate))
+            if (!identify(pChip, (BYTE)dwBus, bCandidate))
                 continue;
 
             bBus = (BYTE)dwBus;

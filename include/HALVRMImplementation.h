@@ -15,11 +15,36 @@
 //
 // The 21 virtual operations and the destructor keep a fixed slot order (hosts built
 // against this header depend on it): never add, remove or reorder virtual members.
+//
+// Detection is one mechanism for every chip: the chip's Init fills a CVRMDetection
+// (candidate addresses, identity registers or probe, cache size) and calls Detect.
+//
+// The family tree (an intermediate base holds behaviour that several chips share):
+//
+//   CHALVRMImplementation                  the rail, the detection scan, caches, script
+//   +-- Generic                            no chip: the GPU's own voltage control
+//   +-- Chip                               restore defaults of every I2C chip
+//       +-- VIDRegister                    a voltage code in a VID register
+//       |   +-- UP1637                     (UP6266 derives from it: smaller bank)
+//       |   +-- L6788A                     (UP6204 derives from it: same chip)
+//       |   +-- NCP4206, CHL8214, CHL8228, VT1165, VT1556
+//       +-- Modal                          voltage or offset mode, auto voltage
+//       |   +-- PMBus                      16-bit PMBus words: MP2888A, MP29816A, MP2988
+//       |   +-- LoopCommand                commands 0xD1/0xD2: CHL8266, CHL8318,
+//       |                                  IR3567B, IR3595A
+//       +-- OverrideOffset                 absolute voltage = host override + offset
+//       |   +-- CurrentInjection           current into the feedback: UP1816, UP6262
+//       |   +-- VIDOffset                  VID offset table: UP6208, UP6218
+//       +-- OffsetOnly                     offsets and live output only: NCP81022,
+//                                          UP9512
+//
+// (Every name above is CHALVRMImplementation followed by it, in a header of that name.)
 #pragma once
 
 #include <windows.h>
 
 #include "GpuHalApi.h"
+#include "HALVRMImplementationDetection.h"
 #include "Mfc.h"
 
 class CHALImplementation;
@@ -160,13 +185,14 @@ protected:
     static DWORD StoredMilli(float fStored);
     static LONG StoredMilliSigned(float fStored);
 
-    // Identification test of one candidate address; nonzero = the chip answers there.
-    typedef int (*PFN_VRM_IDENTIFY)(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
-    // The detection scan every chip's Init runs: filter, detection cache, then every
-    // allowed bus and, on it, every allowed address of pAddresses in their order (NULL:
-    // 0x00 to 0x7F) until pfnIdentify passes; the winner is recorded and InitCache
-    // (nCacheCount) runs. 1 = detected.
-    int DetectionScan(const BYTE* pAddresses, DWORD dwAddressCount, PFN_VRM_IDENTIFY pfnIdentify, int nCacheCount);
+    // The detection scan, the whole of every chip driver's Init: with an empty filter 0
+    // at once; a hit in the owner's detection cache takes its bus and address (1);
+    // otherwise every allowed bus and, on it, every allowed candidate address of the
+    // description in its order until the chip is identified there. The winner is
+    // recorded, InitCache runs with the description's register count and, when the
+    // description says so, the chip's own default voltage becomes the override.
+    // 1 = detected.
+    int Detect(const CVRMDetection& detection);
 
     // The owner's I2C operations at the detected bus and address; 0 without an owner.
     int ReadChip(BYTE bRegister, BYTE* pBuffer, DWORD dwLength);

@@ -38,8 +38,6 @@ public:
     CString GetName() override;
 
 private:
-    static int Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
-
     // The loop's override and readout registers.
     BYTE GetOverrideRegister();
     BYTE GetReadoutRegister();

@@ -43,7 +43,6 @@ public:
     CString GetName() override;
 
 protected:
-    static int Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
     // The voltage command to the loop's PMBus address, when the chip has one.
     void WriteLoopCommand(BYTE bSelector, DWORD dwCode);
 };

@@ -41,6 +41,5 @@ public:
     CString GetName() override;
 
 protected:
-    static int Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
     BYTE GetVIDRegister();
 };

@@ -38,8 +38,4 @@ public:
     CString GetName() override;
     // Without an override in force: (register in use, its value).
     void CaptureRestoreDefaultsScript() override;
-
-protected:
-    // Detection with another identification value (the uP6204's).
-    int InitWithIdentity(BYTE bIdentity);
 };

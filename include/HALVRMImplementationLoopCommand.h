@@ -26,6 +26,9 @@
 #define VRM_LOOP_SELECT_VOLTAGE 0x30  // absolute voltage
 #define VRM_LOOP_SELECT_RESET 0x20    // back to the chip's own VID (data byte 0x00)
 
+// The register whose successful read identifies CHL8266 and CHL8318.
+#define VRM_LOOP_REG_ID 0x78
+
 class GPUHAL_API CHALVRMImplementationLoopCommand : public CHALVRMImplementationModal
 {
 public:
@@ -68,9 +71,6 @@ protected:
     // The register cache's signed byte at bRegister in 6.25 mV steps, in mV; 0 while the
     // host filled no cache.
     LONG GetCachedOffset(BYTE bRegister);
-
-    // Identification by a successful read of register 0x78 (CHL8266, CHL8318).
-    static int ProbeRegister78(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
 
     DWORD m_dwOutput;            // controller loop, 0 or 1
     DWORD m_dwRequestedVoltage;  // mV, the last value given to SetVoltage

@@ -33,7 +33,4 @@ public:
     void SetVoltageBoost(LONG nVoltageBoost) override;
     DWORD GetCurrentVoltage() override;
     CString GetName() override;
-
-protected:
-    static int Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
 };

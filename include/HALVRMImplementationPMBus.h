@@ -31,6 +31,13 @@
 
 // Highest VOUT code the drivers write.
 #define VRM_PMBUS_MAX_VID 511
+// Registers the family offers to the host's register cache.
+#define VRM_PMBUS_CACHE_COUNT 2
+
+// The identity registers of the MPS controllers (MP2888A, MP2988).
+#define MPS_REG_VENDOR 0x27
+#define MPS_VENDOR_ID 0x25
+#define MPS_REG_MODEL 0x28
 
 class GPUHAL_API CHALVRMImplementationPMBus : public CHALVRMImplementationModal
 {
@@ -62,14 +69,6 @@ protected:
     void ReadOffsetCode(BYTE bRegister, float fVoltsPerStep);
     // A live output reading in volts; readings below 0.5 V are dropped as implausible.
     void StoreOutputVoltage(float fVolts);
-
-    // The family's detection: any address the filter allows, the register count 2, and
-    // a chip found by the scan takes GetDefaultVoltage () (0) as its override.
-    int DetectPMBusChip(PFN_VRM_IDENTIFY pfnIdentify);
-    // The identification of the MPS controllers: register 0x27 holds 0x25 and register
-    // 0x28 one of the dwModelCount model bytes.
-    static int ProbeModel(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress, const BYTE* pModels,
-                          DWORD dwModelCount);
 
     DWORD m_dwVmaxOverride;  // mV, 0 = none
     DWORD m_dwVmaxDefault;   // mV, 0 = none

@@ -19,7 +19,4 @@ public:
     int Init();
 
     CString GetName() override;
-
-protected:
-    static int Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
 };

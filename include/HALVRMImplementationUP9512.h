@@ -26,9 +26,6 @@ public:
     void SetVoltageBoost(LONG nVoltageBoost) override;
     DWORD GetCurrentVoltage() override;
     CString GetName() override;
-
-protected:
-    static int Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
     void WriteByte(BYTE bRegister, BYTE bValue);
     // m_fLastCurrentVoltage holds mV on this chip.
 };

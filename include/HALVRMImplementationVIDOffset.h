@@ -18,7 +18,7 @@
 #define VRM_VID_MODE_UNKNOWN 255
 #define VRM_VID_OFFSET_MAX_WRITES 4
 
-// Register layout of a chip of the family.
+// Register layout of a chip of the family, filled in by the chip's constructor.
 typedef struct VRM_VID_OFFSET_LAYOUT
 {
     BYTE bModeRegister;
@@ -34,7 +34,8 @@ typedef struct VRM_VID_OFFSET_LAYOUT
 class GPUHAL_API CHALVRMImplementationVIDOffset : public CHALVRMImplementationOverrideOffset
 {
 public:
-    explicit CHALVRMImplementationVIDOffset(const VRM_VID_OFFSET_LAYOUT* pLayout);
+    // An empty layout (every register 0, nothing written): the chip fills m_layout.
+    CHALVRMImplementationVIDOffset();
     ~CHALVRMImplementationVIDOffset() override;
 
     // The VID mode 0 to 3, read from the chip the first time it is known;
@@ -54,7 +55,7 @@ public:
     DWORD GetCurrentVoltage() override;
 
 protected:
-    const VRM_VID_OFFSET_LAYOUT* m_pLayout;
+    VRM_VID_OFFSET_LAYOUT m_layout;
     BYTE m_nVIDMode;  // 0 to 3, VRM_VID_MODE_UNKNOWN while not read
     float m_fLastCurrentVoltage;  // V, the last good output voltage
 };

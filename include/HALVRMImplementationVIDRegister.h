@@ -70,22 +70,6 @@ protected:
     DWORD UpdateVoltage(float fVolts);
     DWORD UpdateCurrentVoltage(float fVolts);
 
-    // The detection scan over pAddresses with the identification "register bRegister
-    // reads bValue" (a 1-byte read); bSequence takes "Global\Access_I2C_Sequence" around
-    // each candidate's read; bClearOverride as for DetectChip. 1 = detected.
-    int DetectByIdentity(const BYTE* pAddresses, DWORD dwAddressCount, BYTE bRegister, BYTE bValue,
-                         int nCacheCount, int bSequence = 0, int bClearOverride = 0);
-    // Reads one register of a candidate chip during detection.
-    int ReadCandidate(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE& bValue);
-
     float m_fLastVoltage;         // V, last good programmed voltage
     float m_fLastCurrentVoltage;  // V, last good live voltage
-
-private:
-    static int IdentifyByRegister(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress);
-    int MatchesIdentity(BYTE bBus, BYTE bAddress);
-
-    BYTE m_bIdentityRegister;
-    BYTE m_bIdentityValue;
-    int m_bIdentitySequence;
 };

@@ -9,8 +9,6 @@
 #include "HALImplementation.h"
 #include "chips/I2CDetectionFilter.h"
 
-// The address range of a chip that may sit anywhere on the bus.
-#define VRM_ADDRESS_COUNT 0x80
 
 CHALVRMImplementation::CHALVRMImplementation()
     : m_pHALImplementation(NULL),
@@ -300,20 +298,25 @@ int CHALVRMImplementation::GetScriptRegisterValue(BYTE bRegister, BYTE& bValue)
 // Detection
 // -------------------------------------------------------------------------------------
 
-int CHALVRMImplementation::DetectionScan(const BYTE* pAddresses, DWORD dwAddressCount, PFN_VRM_IDENTIFY pfnIdentify,
-                                         int nCacheCount)
+int CHALVRMImplementation::Detect(const CVRMDetection& detection)
 {
     if (m_strDetectionFilter.IsEmpty())
         return 0;
+    // A chip taken from the detection cache keeps the host's override.
     if (InitFromCache())
         return 1;
-    if (!m_pHALImplementation || !pfnIdentify)
+    if (!m_pHALImplementation)
         return 0;
 
-    if (!ScanI2CBuses(this, pfnIdentify, m_pHALImplementation->I2CGetBusNum(), m_strBusFilter, m_strAddressFilter,
-                      pAddresses, dwAddressCount, VRM_ADDRESS_COUNT, m_nBus, m_nAddress))
+    auto identify = [&detection](CHALVRMImplementation* pChip, BYTE bBus, BYTE bAddress) {
+        return detection.Identify(pChip, bBus, bAddress);
+    };
+    if (!ScanI2CBuses(this, identify, m_pHALImplementation->I2CGetBusNum(), m_strBusFilter, m_strAddressFilter,
+                      detection.GetAddresses(), detection.GetAddressCount(), VRM_DETECTION_MAX_ADDRESSES, m_nBus, m_nAddress))
         return 0;
-    InitCache(nCacheCount);
+    InitCache(detection.GetCacheCount());
+    if (detection.IsOwnDefaultVoltage())
+        SetDefaultVoltageOverride(GetDefaultVoltage());
     return 1;
 }
 

@@ -26,18 +26,12 @@ CHALVRMImplementationCHL8214::~CHALVRMImplementationCHL8214()
 {
 }
 
-int CHALVRMImplementationCHL8214::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    CHALVRMImplementationCHL8214* pChip = static_cast<CHALVRMImplementationCHL8214*>(pThis);
-    BYTE bValue = 0;
-    if (!pChip->ReadCandidate(bBus, bAddress, CHL8214_REG_ID, bValue) || bValue != CHL8214_ID)
-        return 0;
-    return pChip->ReadCandidate(bBus, bAddress, CHL8214_REG_ID2, bValue) && bValue == CHL8214_ID2;
-}
-
 int CHALVRMImplementationCHL8214::Init()
 {
-    return DetectionScan(NULL, 0, &Identify, VRM_CACHE_SIZE);
+    CVRMDetection detection;
+    detection.ExpectRegister(CHL8214_REG_ID, CHL8214_ID);
+    detection.ExpectRegister(CHL8214_REG_ID2, CHL8214_ID2);
+    return Detect(detection);
 }
 
 float CHALVRMImplementationCHL8214::MapVID(BYTE bCode)

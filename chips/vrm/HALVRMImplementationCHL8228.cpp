@@ -2,6 +2,7 @@
 
 #include <float.h>
 
+#include "HALImplementation.h"
 #include "RegulatorProtocol.h"
 
 #define CHL8228_REG_ID 0x8C
@@ -34,16 +35,18 @@ CHALVRMImplementationCHL8228::~CHALVRMImplementationCHL8228()
 
 int CHALVRMImplementationCHL8228::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
 {
-    CHALVRMImplementationCHL8228* pChip = static_cast<CHALVRMImplementationCHL8228*>(pThis);
+    // Three revisions, no range: 0x03, 0x04 and 0x0E.
     BYTE bValue = 0;
-    if (!pChip->ReadCandidate(bBus, bAddress, CHL8228_REG_ID, bValue))
+    if (!pThis->GetHALImplementation()->I2CRead(bBus, bAddress, CHL8228_REG_ID, &bValue, 1))
         return 0;
     return bValue == 0x03 || bValue == 0x04 || bValue == 0x0E;
 }
 
 int CHALVRMImplementationCHL8228::Init()
 {
-    return DetectionScan(NULL, 0, &Identify, VRM_CACHE_SIZE);
+    CVRMDetection detection;
+    detection.SetProbe(&Identify);
+    return Detect(detection);
 }
 
 void CHALVRMImplementationCHL8228::SetVIDReadback(DWORD dwVIDReadback)

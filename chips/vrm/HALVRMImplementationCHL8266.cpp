@@ -27,8 +27,10 @@ CHALVRMImplementationCHL8266::~CHALVRMImplementationCHL8266()
 
 int CHALVRMImplementationCHL8266::Init()
 {
-    static const BYTE s_addresses[] = {CHL8266_ADDRESS};
-    return DetectChip(s_addresses, sizeof(s_addresses), &ProbeRegister78, VRM_CACHE_SIZE, 0);
+    CVRMDetection detection;
+    detection.SetAddressRange(CHL8266_ADDRESS, CHL8266_ADDRESS);
+    detection.ExpectReadable(VRM_LOOP_REG_ID);
+    return Detect(detection);
 }
 
 int CHALVRMImplementationCHL8266::IsAutoVoltageControlSupported()

@@ -23,7 +23,11 @@ CHALVRMImplementationCHL8318::~CHALVRMImplementationCHL8318()
 int CHALVRMImplementationCHL8318::Init()
 {
     static const BYTE s_addresses[] = {0x42, 0x44, 0x46, 0x70, 0x72, 0x74, 0x76};
-    return DetectChip(s_addresses, sizeof(s_addresses), &ProbeRegister78, VRM_CACHE_SIZE, 1);
+    CVRMDetection detection;
+    detection.SetAddresses(s_addresses);
+    detection.ExpectReadable(VRM_LOOP_REG_ID);
+    detection.SetOwnDefaultVoltage();
+    return Detect(detection);
 }
 
 void CHALVRMImplementationCHL8318::ResetVoltage()

@@ -25,15 +25,12 @@ CHALVRMImplementationIR3567B::~CHALVRMImplementationIR3567B()
 {
 }
 
-int CHALVRMImplementationIR3567B::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    BYTE bValue = 0;
-    return CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, IR3567B_REG_ID, bValue) && bValue == IR3567B_ID;
-}
-
 int CHALVRMImplementationIR3567B::Init()
 {
-    return DetectChip(NULL, 0, &Identify, VRM_CACHE_SIZE, 1);
+    CVRMDetection detection;
+    detection.ExpectRegister(IR3567B_REG_ID, IR3567B_ID);
+    detection.SetOwnDefaultVoltage();
+    return Detect(detection);
 }
 
 void CHALVRMImplementationIR3567B::WriteLoopCommand(BYTE bSelector, DWORD dwCode)

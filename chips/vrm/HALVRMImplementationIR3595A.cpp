@@ -7,6 +7,13 @@
 namespace
 {
 
+const BYTE IR3595A_REG_VENDOR = 0xFC;
+const BYTE IR3595A_VENDOR = 0x49;
+const BYTE IR3595A_REG_DEVICE = 0xFD;
+const BYTE IR3595A_DEVICE = 0x52;
+const BYTE IR3595A_REG_REVISION = 0xFB;
+const BYTE IR3595A_REVISION_FIRST = 0x27;
+const BYTE IR3595A_REVISION_LAST = 0x2A;
 const BYTE IR3595A_REG_VID = 0x7A;  // + 2 x loop
 const BYTE IR3595A_REG_OFFSET = 0x8D;  // + loop
 const BYTE IR3595A_REG_TELEMETRY_HIGH = 0x9A;
@@ -26,19 +33,14 @@ CHALVRMImplementationIR3595A::~CHALVRMImplementationIR3595A()
 {
 }
 
-int CHALVRMImplementationIR3595A::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    BYTE bValue = 0;
-    if (!CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, 0xFC, bValue) || bValue != 0x49)
-        return 0;
-    if (!CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, 0xFD, bValue) || bValue != 0x52)
-        return 0;
-    return CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, 0xFB, bValue) && bValue >= 0x27 && bValue <= 0x2A;
-}
-
 int CHALVRMImplementationIR3595A::Init()
 {
-    return DetectChip(NULL, 0, &Identify, VRM_CACHE_SIZE, 1);
+    CVRMDetection detection;
+    detection.ExpectRegister(IR3595A_REG_VENDOR, IR3595A_VENDOR);
+    detection.ExpectRegister(IR3595A_REG_DEVICE, IR3595A_DEVICE);
+    detection.ExpectRegisterInRange(IR3595A_REG_REVISION, 0xFF, IR3595A_REVISION_FIRST, IR3595A_REVISION_LAST);
+    detection.SetOwnDefaultVoltage();
+    return Detect(detection);
 }
 
 void CHALVRMImplementationIR3595A::SetType(DWORD /*dwType*/)

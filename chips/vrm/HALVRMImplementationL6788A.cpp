@@ -24,13 +24,10 @@ CHALVRMImplementationL6788A::~CHALVRMImplementationL6788A()
 
 int CHALVRMImplementationL6788A::Init()
 {
-    return InitWithIdentity(L6788A_ID);
-}
-
-int CHALVRMImplementationL6788A::InitWithIdentity(BYTE bIdentity)
-{
-    static const BYTE s_addresses[] = {L6788A_ADDRESS};
-    return DetectByIdentity(s_addresses, sizeof(s_addresses), L6788A_REG_ID, bIdentity, VRM_CACHE_SIZE);
+    CVRMDetection detection;
+    detection.SetAddressRange(L6788A_ADDRESS, L6788A_ADDRESS);
+    detection.ExpectRegister(L6788A_REG_ID, L6788A_ID);
+    return Detect(detection);
 }
 
 float CHALVRMImplementationL6788A::MapVID(BYTE bCode)

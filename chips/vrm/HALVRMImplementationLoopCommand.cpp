@@ -10,7 +10,6 @@ namespace
 {
 
 const BYTE LOOP_REG_TELEMETRY = 0x8B;
-const BYTE LOOP_REG_ID = 0x78;
 const float LOOP_TELEMETRY_MIN = 0.5f;
 const float LOOP_TELEMETRY_MAX = 2.0f;
 const float LOOP_VOLTS_PER_CODE = 0.00625f;
@@ -106,10 +105,4 @@ LONG CHALVRMImplementationLoopCommand::GetCachedOffset(BYTE bRegister)
     if (!IsCacheValid())
         return 0;
     return ConvertToMilli((signed char)GetCacheData(bRegister) * LOOP_VOLTS_PER_CODE);
-}
-
-int CHALVRMImplementationLoopCommand::ProbeRegister78(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    BYTE bValue = 0;
-    return CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, LOOP_REG_ID, bValue);
 }

@@ -1,5 +1,6 @@
 #include "HALVRMImplementationMP2888A.h"
 
+#include "HALImplementation.h"
 #include "VIDTables.h"
 #include "chips/vrm/RegulatorProtocol.h"
 
@@ -25,13 +26,21 @@ CHALVRMImplementationMP2888A::~CHALVRMImplementationMP2888A()
 
 int CHALVRMImplementationMP2888A::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
 {
-    static const BYTE s_models[] = {0x88, 0x84};
-    return ProbeModel(pThis, bBus, bAddress, s_models, sizeof(s_models));
+    // Two models, no range: 0x88 and 0x84.
+    BYTE bModel = 0;
+    if (!pThis->GetHALImplementation()->I2CRead(bBus, bAddress, MPS_REG_MODEL, &bModel, 1))
+        return 0;
+    return bModel == 0x88 || bModel == 0x84;
 }
 
 int CHALVRMImplementationMP2888A::Init()
 {
-    return DetectPMBusChip(&Identify);
+    CVRMDetection detection;
+    detection.ExpectRegister(MPS_REG_VENDOR, MPS_VENDOR_ID);
+    detection.SetProbe(&Identify);
+    detection.SetCacheCount(VRM_PMBUS_CACHE_COUNT);
+    detection.SetOwnDefaultVoltage();
+    return Detect(detection);
 }
 
 void CHALVRMImplementationMP2888A::SetDCOverride(DWORD dwOverride)

@@ -25,12 +25,8 @@ CHALVRMImplementationMP29816A::~CHALVRMImplementationMP29816A()
 
 int CHALVRMImplementationMP29816A::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
 {
-    CHALImplementation* pOwner = pThis->GetHALImplementation();
-    if (!pOwner)
-        return 0;
-
-    CI2CSequenceLock lock;
     // Block reads: the first byte is the block length.
+    CHALImplementation* pOwner = pThis->GetHALImplementation();
     BYTE id[1 + MP29816A_MFR_ID_LENGTH] = {0};
     if (!pOwner->I2CRead(bBus, bAddress, PMBUS_MFR_ID, id, sizeof(id)) || id[0] != MP29816A_MFR_ID_LENGTH)
         return 0;
@@ -41,7 +37,12 @@ int CHALVRMImplementationMP29816A::Identify(CHALVRMImplementation* pThis, BYTE b
 
 int CHALVRMImplementationMP29816A::Init()
 {
-    return DetectPMBusChip(&Identify);
+    CVRMDetection detection;
+    detection.SetProbe(&Identify);
+    detection.SetSequenceLock();
+    detection.SetCacheCount(VRM_PMBUS_CACHE_COUNT);
+    detection.SetOwnDefaultVoltage();
+    return Detect(detection);
 }
 
 void CHALVRMImplementationMP29816A::SetRail(DWORD dwRail)

@@ -5,6 +5,7 @@
 namespace
 {
 
+const BYTE MP2988_MODEL = 0x98;
 const BYTE MP2988_REG_VOUT = 0x41;
 const BYTE MP2988_REG_CONTROL = 0x43;
 const BYTE MP2988_CONTROL_FOLLOW = 0x01;  // bit 0: follow register 0x41
@@ -23,15 +24,14 @@ CHALVRMImplementationMP2988::~CHALVRMImplementationMP2988()
 {
 }
 
-int CHALVRMImplementationMP2988::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    static const BYTE s_models[] = {0x98};
-    return ProbeModel(pThis, bBus, bAddress, s_models, sizeof(s_models));
-}
-
 int CHALVRMImplementationMP2988::Init()
 {
-    return DetectPMBusChip(&Identify);
+    CVRMDetection detection;
+    detection.ExpectRegister(MPS_REG_VENDOR, MPS_VENDOR_ID);
+    detection.ExpectRegister(MPS_REG_MODEL, MP2988_MODEL);
+    detection.SetCacheCount(VRM_PMBUS_CACHE_COUNT);
+    detection.SetOwnDefaultVoltage();
+    return Detect(detection);
 }
 
 DWORD CHALVRMImplementationMP2988::CalcVID(DWORD dwVoltage)

@@ -27,9 +27,13 @@ CHALVRMImplementationNCP4206::~CHALVRMImplementationNCP4206()
 
 int CHALVRMImplementationNCP4206::Init()
 {
+    CVRMDetection detection;
+    detection.SetAddressRange(NCP4206_ADDRESS, NCP4206_ADDRESS);
+    detection.ExpectRegister(NCP4206_REG_ID, NCP4206_ID);
+    detection.SetCacheCount(NCP4206_CACHE_COUNT);
     // A chip found by the scan clears the override; one from the detection cache keeps it.
-    static const BYTE s_addresses[] = {NCP4206_ADDRESS};
-    return DetectByIdentity(s_addresses, sizeof(s_addresses), NCP4206_REG_ID, NCP4206_ID, NCP4206_CACHE_COUNT, 0, 1);
+    detection.SetOwnDefaultVoltage();
+    return Detect(detection);
 }
 
 float CHALVRMImplementationNCP4206::MapVID(BYTE bCode)

@@ -20,6 +20,7 @@ const float NCP81022_TELEMETRY_MIN = 0.5f;
 const float NCP81022_TELEMETRY_MAX = 2.0f;
 const int NCP81022_CACHE_COUNT = 2;
 
+// A word register of a candidate reads wExpected (low byte first).
 int ProbeWord(CHALImplementation* pOwner, BYTE bBus, BYTE bAddress, BYTE bRegister, WORD wExpected)
 {
     BYTE data[2] = {0, 0};
@@ -39,15 +40,20 @@ CHALVRMImplementationNCP81022::~CHALVRMImplementationNCP81022()
 
 int CHALVRMImplementationNCP81022::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
 {
+    // The identity registers hold words.
     CHALImplementation* pOwner = pThis->GetHALImplementation();
-    return pOwner && ProbeWord(pOwner, bBus, bAddress, NCP81022_REG_MFR_ID, NCP81022_MFR_ID) &&
+    return ProbeWord(pOwner, bBus, bAddress, NCP81022_REG_MFR_ID, NCP81022_MFR_ID) &&
            ProbeWord(pOwner, bBus, bAddress, NCP81022_REG_MFR_MODEL, NCP81022_MFR_MODEL);
 }
 
 int CHALVRMImplementationNCP81022::Init()
 {
-    static const BYTE s_addresses[] = {0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27};
-    return DetectChip(s_addresses, sizeof(s_addresses), &Identify, NCP81022_CACHE_COUNT, 1);
+    CVRMDetection detection;
+    detection.SetAddressRange(0x20, 0x27);
+    detection.SetProbe(&Identify);
+    detection.SetCacheCount(NCP81022_CACHE_COUNT);
+    detection.SetOwnDefaultVoltage();
+    return Detect(detection);
 }
 
 float CHALVRMImplementationNCP81022::MapVID(BYTE bVID)

@@ -7,10 +7,6 @@
 namespace
 {
 
-const BYTE MPS_VENDOR_REGISTER = 0x27;
-const BYTE MPS_VENDOR_ID = 0x25;
-const BYTE MPS_MODEL_REGISTER = 0x28;
-const int PMBUS_CACHE_COUNT = 2;
 // Lowest plausible live output.
 const float PMBUS_MIN_OUTPUT = 0.5f;
 
@@ -85,25 +81,4 @@ void CHALVRMImplementationPMBus::ReadOffsetCode(BYTE bRegister, float fVoltsPerS
 void CHALVRMImplementationPMBus::StoreOutputVoltage(float fVolts)
 {
     CRegulatorProtocol::StoreInRange(m_fLastCurrentVoltage, fVolts, PMBUS_MIN_OUTPUT, FLT_MAX);
-}
-
-int CHALVRMImplementationPMBus::DetectPMBusChip(PFN_VRM_IDENTIFY pfnIdentify)
-{
-    return DetectChip(NULL, 0, pfnIdentify, PMBUS_CACHE_COUNT, 1);
-}
-
-int CHALVRMImplementationPMBus::ProbeModel(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress,
-                                           const BYTE* pModels, DWORD dwModelCount)
-{
-    BYTE bValue = 0;
-    if (!CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, MPS_VENDOR_REGISTER, bValue) || bValue != MPS_VENDOR_ID)
-        return 0;
-    if (!CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, MPS_MODEL_REGISTER, bValue))
-        return 0;
-    for (DWORD i = 0; i < dwModelCount; i++)
-    {
-        if (pModels[i] == bValue)
-            return 1;
-    }
-    return 0;
 }

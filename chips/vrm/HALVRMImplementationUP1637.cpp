@@ -31,8 +31,10 @@ CHALVRMImplementationUP1637::~CHALVRMImplementationUP1637()
 
 int CHALVRMImplementationUP1637::Init()
 {
-    static const BYTE s_addresses[] = {0x46, 0x47};
-    return DetectByIdentity(s_addresses, sizeof(s_addresses), UP1637_REG_ID, UP1637_ID, VRM_CACHE_SIZE);
+    CVRMDetection detection;
+    detection.SetAddressRange(0x46, 0x47);
+    detection.ExpectRegister(UP1637_REG_ID, UP1637_ID);
+    return Detect(detection);
 }
 
 float CHALVRMImplementationUP1637::MapVID(BYTE bCode)

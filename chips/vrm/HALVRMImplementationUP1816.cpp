@@ -1,6 +1,9 @@
 #include "HALVRMImplementationUP1816.h"
 
-#include "chips/vrm/RegulatorProtocol.h"
+#define UP1816_REG_VENDOR 0x5D
+#define UP1816_VENDOR 0x18
+#define UP1816_REG_DEVICE 0x5E
+#define UP1816_DEVICE 0x16
 
 CHALVRMImplementationUP1816::CHALVRMImplementationUP1816()
 {
@@ -10,18 +13,13 @@ CHALVRMImplementationUP1816::~CHALVRMImplementationUP1816()
 {
 }
 
-int CHALVRMImplementationUP1816::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    BYTE bValue = 0;
-    if (!CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, 0x5D, bValue) || bValue != 0x18)
-        return 0;
-    return CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, 0x5E, bValue) && bValue == 0x16;
-}
-
 int CHALVRMImplementationUP1816::Init()
 {
-    static const BYTE s_addresses[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15};
-    return DetectionScan(s_addresses, sizeof(s_addresses), &Identify, VRM_CACHE_SIZE);
+    CVRMDetection detection;
+    detection.SetAddressRange(0x10, 0x15);
+    detection.ExpectRegister(UP1816_REG_VENDOR, UP1816_VENDOR);
+    detection.ExpectRegister(UP1816_REG_DEVICE, UP1816_DEVICE);
+    return Detect(detection);
 }
 
 CString CHALVRMImplementationUP1816::GetName()

@@ -14,8 +14,10 @@ CHALVRMImplementationUP6266::~CHALVRMImplementationUP6266()
 
 int CHALVRMImplementationUP6266::Init()
 {
-    static const BYTE s_addresses[] = {0x51, 0x52, 0x53};
-    return DetectByIdentity(s_addresses, sizeof(s_addresses), UP6266_REG_ID, UP6266_ID, VRM_CACHE_SIZE);
+    CVRMDetection detection;
+    detection.SetAddressRange(0x51, 0x53);
+    detection.ExpectRegister(UP6266_REG_ID, UP6266_ID);
+    return Detect(detection);
 }
 
 CString CHALVRMImplementationUP6266::GetName()

@@ -2,11 +2,14 @@
 
 #include <float.h>
 
-#include "chips/vrm/RegulatorProtocol.h"
 
 namespace
 {
 
+const BYTE UP9512_REG_VENDOR = 0x27;
+const BYTE UP9512_VENDOR = 0x00;
+const BYTE UP9512_REG_DEVICE = 0x28;
+const BYTE UP9512_DEVICE = 0x2B;
 const BYTE UP9512_REG_OFFSET = 0x0A;  // then 0x0B and 0x0C
 const BYTE UP9512_REG_CONTROL = 0x2A;
 const BYTE UP9512_CONTROL_OFFSET = 0x40;
@@ -26,18 +29,13 @@ CHALVRMImplementationUP9512::~CHALVRMImplementationUP9512()
 {
 }
 
-int CHALVRMImplementationUP9512::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    BYTE bValue = 0;
-    if (!CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, 0x27, bValue) || bValue != 0x00)
-        return 0;
-    return CRegulatorProtocol::ProbeByte(pThis, bBus, bAddress, 0x28, bValue) && bValue == 0x2B;
-}
-
 int CHALVRMImplementationUP9512::Init()
 {
-    static const BYTE s_addresses[] = {0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27};
-    return DetectionScan(s_addresses, sizeof(s_addresses), &Identify, VRM_CACHE_SIZE);
+    CVRMDetection detection;
+    detection.SetAddressRange(0x20, 0x27);
+    detection.ExpectRegister(UP9512_REG_VENDOR, UP9512_VENDOR);
+    detection.ExpectRegister(UP9512_REG_DEVICE, UP9512_DEVICE);
+    return Detect(detection);
 }
 
 void CHALVRMImplementationUP9512::WriteByte(BYTE bRegister, BYTE bValue)

@@ -4,8 +4,8 @@
 
 #include "VIDTables.h"
 
-CHALVRMImplementationVIDOffset::CHALVRMImplementationVIDOffset(const VRM_VID_OFFSET_LAYOUT* pLayout)
-    : m_pLayout(pLayout), m_nVIDMode(VRM_VID_MODE_UNKNOWN), m_fLastCurrentVoltage(FLT_MAX)
+CHALVRMImplementationVIDOffset::CHALVRMImplementationVIDOffset()
+    : m_layout(), m_nVIDMode(VRM_VID_MODE_UNKNOWN), m_fLastCurrentVoltage(FLT_MAX)
 {
 }
 
@@ -19,7 +19,7 @@ BYTE CHALVRMImplementationVIDOffset::GetVIDMode()
         return m_nVIDMode;
 
     BYTE bMode = 0;
-    if (ReadChip(m_pLayout->bModeRegister, &bMode, 1))
+    if (ReadChip(m_layout.bModeRegister, &bMode, 1))
         m_nVIDMode = (BYTE)(bMode >> 6);
     return m_nVIDMode;
 }
@@ -54,7 +54,7 @@ int CHALVRMImplementationVIDOffset::IsVoltageBoostControlSupported()
 LONG CHALVRMImplementationVIDOffset::GetVoltageBoost()
 {
     BYTE bCode = 0;
-    if (ReadChip(m_pLayout->bOffsetRegister, &bCode, 1))
+    if (ReadChip(m_layout.bOffsetRegister, &bCode, 1))
         StoreReading(m_fLastVoltageBoost, MapVIDOffset(bCode));
     return StoredMilliSigned(m_fLastVoltageBoost);
 }
@@ -68,10 +68,10 @@ void CHALVRMImplementationVIDOffset::SetVoltageBoost(LONG nVoltageBoost)
     if (dwCode == VID_CODE_NONE)
         return;
     BYTE bCode = (BYTE)dwCode;
-    for (DWORD i = 0; i < m_pLayout->dwOffsetWriteCount && i < VRM_VID_OFFSET_MAX_WRITES; i++)
-        WriteChip(m_pLayout->abOffsetWrites[i], &bCode, 1);
-    BYTE bApply = m_pLayout->bApplyValue;
-    WriteChip(m_pLayout->bApplyRegister, &bApply, 1);
+    for (DWORD i = 0; i < m_layout.dwOffsetWriteCount && i < VRM_VID_OFFSET_MAX_WRITES; i++)
+        WriteChip(m_layout.abOffsetWrites[i], &bCode, 1);
+    BYTE bApply = m_layout.bApplyValue;
+    WriteChip(m_layout.bApplyRegister, &bApply, 1);
 }
 
 int CHALVRMImplementationVIDOffset::IsVoltageReportingSupported()
@@ -82,17 +82,17 @@ int CHALVRMImplementationVIDOffset::IsVoltageReportingSupported()
 DWORD CHALVRMImplementationVIDOffset::GetCurrentVoltage()
 {
     BYTE bVID = 0;
-    if (ReadChip(m_pLayout->bVIDRegister, &bVID, 1))
+    if (ReadChip(m_layout.bVIDRegister, &bVID, 1))
     {
         float fVolts = MapVID(bVID);
         BYTE bOffset = 0;
-        int bOffsetRead = ReadChip(m_pLayout->bOffsetRegister, &bOffset, 1);
+        int bOffsetRead = ReadChip(m_layout.bOffsetRegister, &bOffset, 1);
         // While the VID mode is not known there is no output voltage to report.
         if (fVolts != FLT_MAX)
         {
             if (bOffsetRead)
                 fVolts = fVolts + MapVIDOffset(bOffset);
-            fVolts = fVolts + m_pLayout->fOutputAddend;
+            fVolts = fVolts + m_layout.fOutputAddend;
             // A negative offset below an "off" VID is no voltage below zero.
             if (fVolts < 0.0f)
                 fVolts = 0.0f;

@@ -4,15 +4,9 @@
 
 #include "HAL.h"
 #include "HALImplementation.h"
-#include "RegulatorProtocol.h"
-#include "chips/I2CSequenceLock.h"
 
 CHALVRMImplementationVIDRegister::CHALVRMImplementationVIDRegister()
-    : m_fLastVoltage(FLT_MAX),
-      m_fLastCurrentVoltage(FLT_MAX),
-      m_bIdentityRegister(0),
-      m_bIdentityValue(0),
-      m_bIdentitySequence(0)
+    : m_fLastVoltage(FLT_MAX), m_fLastCurrentVoltage(FLT_MAX)
 {
 }
 
@@ -142,36 +136,4 @@ DWORD CHALVRMImplementationVIDRegister::UpdateCurrentVoltage(float fVolts)
 {
     StoreReading(m_fLastCurrentVoltage, fVolts);
     return StoredMilli(m_fLastCurrentVoltage);
-}
-
-int CHALVRMImplementationVIDRegister::DetectByIdentity(const BYTE* pAddresses, DWORD dwAddressCount, BYTE bRegister,
-                                                       BYTE bValue, int nCacheCount, int bSequence,
-                                                       int bClearOverride)
-{
-    m_bIdentityRegister = bRegister;
-    m_bIdentityValue = bValue;
-    m_bIdentitySequence = bSequence;
-    return DetectChip(pAddresses, dwAddressCount, &IdentifyByRegister, nCacheCount, bClearOverride);
-}
-
-int CHALVRMImplementationVIDRegister::ReadCandidate(BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE& bValue)
-{
-    return CRegulatorProtocol::ProbeByte(this, bBus, bAddress, bRegister, bValue);
-}
-
-int CHALVRMImplementationVIDRegister::IdentifyByRegister(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
-{
-    CHALVRMImplementationVIDRegister* pChip = static_cast<CHALVRMImplementationVIDRegister*>(pThis);
-    if (pChip->m_bIdentitySequence)
-    {
-        CI2CSequenceLock lock;
-        return pChip->MatchesIdentity(bBus, bAddress);
-    }
-    return pChip->MatchesIdentity(bBus, bAddress);
-}
-
-int CHALVRMImplementationVIDRegister::MatchesIdentity(BYTE bBus, BYTE bAddress)
-{
-    BYTE bValue = 0;
-    return ReadCandidate(bBus, bAddress, m_bIdentityRegister, bValue) && bValue == m_bIdentityValue;
 }

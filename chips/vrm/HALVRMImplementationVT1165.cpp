@@ -34,8 +34,11 @@ CHALVRMImplementationVT1165::~CHALVRMImplementationVT1165()
 
 int CHALVRMImplementationVT1165::Init()
 {
-    static const BYTE s_addresses[] = {0x70, 0x71};
-    return DetectByIdentity(s_addresses, sizeof(s_addresses), VT1165_REG_ID, VT1165_ID, VRM_CACHE_SIZE, 1);
+    CVRMDetection detection;
+    detection.SetAddressRange(0x70, 0x71);
+    detection.ExpectRegister(VT1165_REG_ID, VT1165_ID);
+    detection.SetSequenceLock();
+    return Detect(detection);
 }
 
 float CHALVRMImplementationVT1165::DecodeSVID(BYTE bValue)

@@ -28,8 +28,11 @@ CHALVRMImplementationVT1556::~CHALVRMImplementationVT1556()
 
 int CHALVRMImplementationVT1556::Init()
 {
-    static const BYTE s_addresses[] = {0x70, 0x71, 0x72, 0x73};
-    return DetectByIdentity(s_addresses, sizeof(s_addresses), VT1556_REG_ID, VT1556_ID, VRM_CACHE_SIZE, 1);
+    CVRMDetection detection;
+    detection.SetAddressRange(0x70, 0x73);
+    detection.ExpectRegister(VT1556_REG_ID, VT1556_ID);
+    detection.SetSequenceLock();
+    return Detect(detection);
 }
 
 float CHALVRMImplementationVT1556::DecodeGBus(WORD wValue)

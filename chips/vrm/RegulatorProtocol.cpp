@@ -5,7 +5,6 @@
 #include <math.h>
 
 #include "HALImplementation.h"
-#include "HALVRMImplementation.h"
 
 namespace
 {
@@ -128,13 +127,6 @@ BYTE CRegulatorProtocol::GetCurrentStableVID(CHALImplementation* pOwner, BYTE bB
         bVID = bNext;
     }
     return bVID;
-}
-
-int CRegulatorProtocol::ProbeByte(CHALVRMImplementation* pDriver, BYTE bBus, BYTE bAddress, BYTE bRegister,
-                                  BYTE& bValue)
-{
-    CHALImplementation* pOwner = pDriver ? pDriver->GetHALImplementation() : NULL;
-    return pOwner && pOwner->I2CRead(bBus, bAddress, bRegister, &bValue, 1);
 }
 
 BYTE CRegulatorProtocol::GetPMBusAddr(BYTE bAddress)

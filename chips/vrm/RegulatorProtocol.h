@@ -11,7 +11,6 @@
 #include <windows.h>
 
 class CHALImplementation;
-class CHALVRMImplementation;
 
 typedef void (*PFN_REGULATOR_SETTLE)(DWORD dwMilliseconds);
 
@@ -56,10 +55,6 @@ public:
     // The VID once two readings a settling time apart agree (at most
     // REGULATOR_STABLE_VID_RETRIES further readings); the last reading.
     static BYTE GetCurrentStableVID(CHALImplementation* pOwner, BYTE bBus, BYTE bAddress);
-
-    // Detection probe: one byte of bRegister at a candidate address through the
-    // driver's owner; 0 without an owner or on failure.
-    static int ProbeByte(CHALVRMImplementation* pDriver, BYTE bBus, BYTE bAddress, BYTE bRegister, BYTE& bValue);
 
     // PMBus address of a chip configured at bAddress: 0x28-0x2F give 0x40-0x47,
     // 0x30-0x37 give 0x70-0x77, any other 0 (none).

@@ -47,8 +47,12 @@ public:
 
     int Init()
     {
-        return DetectionScan(m_addresses.empty() ? NULL : &m_addresses[0], (DWORD)m_addresses.size(), &Identify,
-                             m_nCacheCount);
+        CVRMDetection detection;
+        if (!m_addresses.empty())
+            detection.SetAddresses(&m_addresses[0], (DWORD)m_addresses.size());
+        detection.ExpectRegister(TEST_CHIP_ID_REGISTER, m_bId);
+        detection.SetCacheCount(m_nCacheCount);
+        return Detect(detection);
     }
 
     // Reads the programmed voltage (register 0x8B, 10 mV units) with the last-good rule.
@@ -76,14 +80,6 @@ public:
         BYTE script[2] = {0xD4, 0x42};
         SetRestoreDefaultsScript(script, 2);
         TestChipDeletions().push_back("capture:" + m_strName);
-    }
-
-    static int Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
-    {
-        CTestChipVRM* pChip = static_cast<CTestChipVRM*>(pThis);
-        BYTE b = 0;
-        return pChip->GetHALImplementation()->I2CRead(bBus, bAddress, TEST_CHIP_ID_REGISTER, &b, 1) &&
-               b == pChip->m_bId;
     }
 
     std::string m_strName;
