@@ -4,8 +4,10 @@
 // GPU's low-level hardware interface (level 2); on every other target, without an owner
 // or with another level it answers as the base does (0, nothing).
 //
-// The level is the host's: a positive decimal number written into the detection filter
-// in CHAL::PreInitVRM. The child detection offers this driver last on every rail.
+// The level is the host's: a decimal number written into the detection filter in
+// CHAL::PreInitVRM (1 and 2 forward; any other nonzero number, negative ones included,
+// is accepted and forwards nothing). The child detection offers this driver last on
+// every rail.
 #pragma once
 
 #include <windows.h>
@@ -24,8 +26,9 @@ public:
     CHALVRMImplementationGeneric();
     ~CHALVRMImplementationGeneric() override;
 
-    // Reads the level from the detection filter; 1 when it is a positive number. Makes
-    // no I2C transfer and uses no detection cache.
+    // Reads the level from the detection filter; 1 when it is a number other than 0
+    // ("-1" gives the level 0xFFFFFFFF). Makes no I2C transfer and uses no detection
+    // cache.
     int Init();
     DWORD GetLevel();
 

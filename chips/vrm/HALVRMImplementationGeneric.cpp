@@ -21,8 +21,10 @@ int CHALVRMImplementationGeneric::Init()
     long nLevel = strtol(lpFilter, &lpEnd, 10);
     if (lpEnd == lpFilter)
         return 0;
-    // A level is positive: 0 and negative numbers are no level at all.
-    if (nLevel <= 0)
+    // Only 0 is refused. Any other number is accepted as the level, a negative one
+    // included ("-1" is level 0xFFFFFFFF): such a level forwards nothing (Route answers
+    // as the base does), so the rail holds a generic driver that reports 0 everywhere.
+    if (nLevel == 0)
         return 0;
 
     m_dwLevel = (DWORD)nLevel;

@@ -81,9 +81,11 @@ TEST(GenericVRMLevel, LevelFromTheFilter)
         int nInit;
         DWORD dwLevel;
     } cases[] = {
-        {"1", 1, 1}, {"2", 1, 2}, {" 2", 1, 2}, {"2:ignored", 1, 2}, {"3", 1, 3},
-        {"0", 0, 0}, {"", 0, 0}, {"x2", 0, 0}, {"-1", 0, 0}, {"-2147483648", 0, 0},
-        {"99999999999999999999", 1, 0x7FFFFFFF},
+        {"1", 1, 1}, {"2", 1, 2}, {" 2", 1, 2}, {"2:ignored", 1, 2}, {"3", 1, 3}, {"+2", 1, 2},
+        {"0", 0, 0}, {"-0", 0, 0}, {"00", 0, 0}, {"0:2", 0, 0}, {"", 0, 0}, {"x2", 0, 0}, {"-", 0, 0},
+        // Every nonzero number is a level, negative ones as their DWORD value.
+        {"-1", 1, 0xFFFFFFFF}, {" -1", 1, 0xFFFFFFFF}, {"-2", 1, 0xFFFFFFFE},
+        {"-2147483648", 1, 0x80000000}, {"99999999999999999999", 1, 0x7FFFFFFF},
     };
     for (const auto& c : cases)
     {
@@ -137,7 +139,7 @@ TEST_F(GenericVRM, OtherTargetsAndLevelsAnswerAsTheBase)
     {
         const char* lpFilter;
         DWORD dwTarget;
-    } cases[] = {{"1", 1}, {"2", 6}, {"3", 0}};
+    } cases[] = {{"1", 1}, {"2", 6}, {"3", 0}, {"-1", 0}, {"-2", 0}};
     for (const auto& c : cases)
     {
         CHALVRMImplementationGeneric vrm;
