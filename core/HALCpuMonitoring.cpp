@@ -134,7 +134,10 @@ float CHAL::GetIntelCpuTemperature(DWORD dwCpu)
         CProcessAffinityGuard guard(m_dwCpuCount, dwCpu);
         bRead = ReadCpuMsr(MSR_THERM_STATUS, NULL, &dwLow);
     }
-    // No reading is no temperature (not Tjmax).
+    // Kept deliberately: a failed read is no temperature (FLT_MAX, the library's "no
+    // reading"), not a readout of 0, which would report Tjmax itself. A made-up Tjmax
+    // looks like a processor at its throttling point: hosts would alarm or drive fans
+    // to full speed on a value that was never measured.
     if (!bRead)
         return FLT_MAX;
 

@@ -190,6 +190,10 @@ DWORD CVIDTables::FindNearestVID(VID_TABLE table, DWORD dwVoltage, DWORD dwFirst
     DWORD dwSize = Build(table, table_);
     // The request widened exactly before the division in single precision.
     float fTarget = (float)(double)dwVoltage / 1000.0f;
+    // Kept deliberately: a nonzero request never picks a 0 V ("off") code, although a
+    // plain nearest search would (200 mV on the VR11 table lies nearer its 0 V codes
+    // than its lowest voltage, 500 mV). Asking for a voltage must not switch the rail
+    // off: that would cut the GPU's supply. Only a request of 0 can land on an off code.
     return FindNearestCode(table_, dwSize, fTarget, dwFirst, dwLast, dwVoltage != 0);
 }
 
