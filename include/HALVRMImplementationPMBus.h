@@ -64,6 +64,10 @@ protected:
     // Last-good readings. A VOUT code word of bRegister: code x fVoltsPerCode (0 is 0 V)
     // becomes the programmed voltage.
     void ReadVoltageCode(BYTE bRegister, float fVoltsPerCode);
+    // The programmed voltage of a chip that follows its VOUT register only while its
+    // enable is on: the code of bRegister while bFollowing, else 0 V (the chip runs at
+    // its own voltage).
+    void ReadFollowedVoltage(int bFollowing, BYTE bRegister, float fVoltsPerCode);
     // An offset word of bRegister whose low byte counts signed steps of fVoltsPerStep
     // becomes the programmed offset (kept in m_fLastVoltage).
     void ReadOffsetCode(BYTE bRegister, float fVoltsPerStep);

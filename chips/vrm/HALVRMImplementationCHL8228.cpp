@@ -6,6 +6,10 @@
 #include "RegulatorProtocol.h"
 
 #define CHL8228_REG_ID 0x8C
+// The identity register's three revisions.
+#define CHL8228_ID_A 0x03
+#define CHL8228_ID_B 0x04
+#define CHL8228_ID_C 0x0E
 #define CHL8228_REG_DVID_FIRST 0xC6
 #define CHL8228_REG_DVID_DEFAULT 0xC9
 #define CHL8228_REG_DVID_LOOP2 0xCA
@@ -35,11 +39,11 @@ CHALVRMImplementationCHL8228::~CHALVRMImplementationCHL8228()
 
 int CHALVRMImplementationCHL8228::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
 {
-    // Three revisions, no range: 0x03, 0x04 and 0x0E.
+    // Three revisions, no range.
     BYTE bValue = 0;
     if (!pThis->GetHALImplementation()->I2CRead(bBus, bAddress, CHL8228_REG_ID, &bValue, 1))
         return 0;
-    return bValue == 0x03 || bValue == 0x04 || bValue == 0x0E;
+    return bValue == CHL8228_ID_A || bValue == CHL8228_ID_B || bValue == CHL8228_ID_C;
 }
 
 int CHALVRMImplementationCHL8228::Init()

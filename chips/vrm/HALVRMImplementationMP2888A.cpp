@@ -7,6 +7,8 @@
 namespace
 {
 
+const BYTE MP2888A_MODEL = 0x88;
+const BYTE MP2888A_MODEL_ALTERNATE = 0x84;
 const BYTE MP2888A_REG_DC = 0x2A;
 const WORD MP2888A_DC_BITS = 0x1800;   // bits 12-11
 const BYTE MP2888A_REG_CONTROL = 0xE1;
@@ -26,11 +28,11 @@ CHALVRMImplementationMP2888A::~CHALVRMImplementationMP2888A()
 
 int CHALVRMImplementationMP2888A::Identify(CHALVRMImplementation* pThis, BYTE bBus, BYTE bAddress)
 {
-    // Two models, no range: 0x88 and 0x84.
+    // Two models, no range.
     BYTE bModel = 0;
     if (!pThis->GetHALImplementation()->I2CRead(bBus, bAddress, MPS_REG_MODEL, &bModel, 1))
         return 0;
-    return bModel == 0x88 || bModel == 0x84;
+    return bModel == MP2888A_MODEL || bModel == MP2888A_MODEL_ALTERNATE;
 }
 
 int CHALVRMImplementationMP2888A::Init()
@@ -85,12 +87,7 @@ DWORD CHALVRMImplementationMP2888A::GetVoltage()
 
     WORD wControl = 0;
     if (ReadWord(MP2888A_REG_CONTROL, wControl))
-    {
-        if (wControl & MP2888A_CONTROL_FOLLOW)
-            ReadVoltageCode(PMBUS_VOUT_COMMAND, MP2888A_VOLTS_PER_CODE);
-        else
-            m_fLastVoltage = 0.0f;  // the chip runs at its own voltage
-    }
+        ReadFollowedVoltage(wControl & MP2888A_CONTROL_FOLLOW, PMBUS_VOUT_COMMAND, MP2888A_VOLTS_PER_CODE);
     return StoredMilli(m_fLastVoltage);
 }
 

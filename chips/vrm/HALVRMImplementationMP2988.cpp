@@ -43,12 +43,7 @@ DWORD CHALVRMImplementationMP2988::GetVoltage()
 {
     BYTE bControl = 0;
     if (ReadByte(MP2988_REG_CONTROL, bControl))
-    {
-        if (bControl & MP2988_CONTROL_FOLLOW)
-            ReadVoltageCode(MP2988_REG_VOUT, MP2988_VOLTS_PER_CODE);
-        else
-            m_fLastVoltage = 0.0f;  // the chip runs at its own voltage
-    }
+        ReadFollowedVoltage(bControl & MP2988_CONTROL_FOLLOW, MP2988_REG_VOUT, MP2988_VOLTS_PER_CODE);
     return StoredMilli(m_fLastVoltage);
 }
 

@@ -71,6 +71,14 @@ void CHALVRMImplementationPMBus::ReadVoltageCode(BYTE bRegister, float fVoltsPer
         StoreReading(m_fLastVoltage, (float)wCode * fVoltsPerCode);
 }
 
+void CHALVRMImplementationPMBus::ReadFollowedVoltage(int bFollowing, BYTE bRegister, float fVoltsPerCode)
+{
+    if (bFollowing)
+        ReadVoltageCode(bRegister, fVoltsPerCode);
+    else
+        m_fLastVoltage = 0.0f;
+}
+
 void CHALVRMImplementationPMBus::ReadOffsetCode(BYTE bRegister, float fVoltsPerStep)
 {
     WORD wOffset = 0;

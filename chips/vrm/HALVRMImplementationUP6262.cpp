@@ -1,5 +1,7 @@
 #include "HALVRMImplementationUP6262.h"
 
+// Output 0's current register: a successful read identifies the chip.
+#define UP6262_REG_CURRENT 0x01
 
 CHALVRMImplementationUP6262::CHALVRMImplementationUP6262()
 {
@@ -13,8 +15,7 @@ int CHALVRMImplementationUP6262::Init()
 {
     CVRMDetection detection;
     detection.SetAddressRange(0x30, 0x35);
-    // The output 0 current register answers.
-    detection.ExpectReadable(0x01);
+    detection.ExpectReadable(UP6262_REG_CURRENT);
     return Detect(detection);
 }
 
