@@ -97,7 +97,8 @@ public:
     virtual void KillAnimationTimer();
     virtual void OnAnimationTimer();
 
-    // The curve
+    // The curve. SetCurve takes a deep copy, lays out the view buttons again and
+    // repaints at once.
     void SetCurve(CVoltageFrequencyCurve* curve);
     CVoltageFrequencyCurve* GetCurve() { return &m_curve; }
     void SetMode(DWORD mode);
