@@ -7,3 +7,9 @@
 #include "Mfc.h"
 
 CString FormatGpuControlLockID(BYTE bBus, BYTE bDevice, BYTE bFunction, int nIndex);
+
+// The control index of a fan's lock: all fans (0xFFFFFFFF) share fan 0's lock.
+inline DWORD GetFanControlIndex(int nFan)
+{
+    return (DWORD)nFan == 0xFFFFFFFF ? 0 : (DWORD)nFan;
+}

@@ -19,12 +19,6 @@ CString CHAL::GetGpuControlLockID(DWORD dwIndex)
     return FormatGpuControlLockID(bBus, bDevice, bFunction, (int)dwIndex);
 }
 
-// The lock's control index of a fan: all fans (0xFFFFFFFF) share fan 0's lock.
-static DWORD GetFanControlIndex(int nFan)
-{
-    return (DWORD)nFan == 0xFFFFFFFF ? 0 : (DWORD)nFan;
-}
-
 static int IsGroupLockingEnabled(CMultiGpuControlLock* pLock)
 {
     return pLock ? pLock->IsLockingEnabled() : 0;
@@ -48,32 +42,165 @@ static void LockGroup(CMultiGpuControlLock* pLock, const CString& strID, int bLo
 }
 
 // The eight groups whose members take no control index (index 0 in the ID).
-#define HAL_CONTROL_GROUP(Kind) \
-    int CHAL::IsMultiGpu##Kind##ControlLockingEnabled() \
-    { \
-        return IsGroupLockingEnabled(m_pMultiGpu##Kind##ControlLock); \
-    } \
-    void CHAL::EnableMultiGpu##Kind##ControlLocking(int bEnable) \
-    { \
-        EnableGroupLocking(m_pMultiGpu##Kind##ControlLock, bEnable); \
-    } \
-    int CHAL::Is##Kind##ControlLocked() \
-    { \
-        return IsGroupLocked(m_pMultiGpu##Kind##ControlLock, GetGpuControlLockID(0)); \
-    } \
-    void CHAL::Lock##Kind##Control(int bLock) \
-    { \
-        LockGroup(m_pMultiGpu##Kind##ControlLock, GetGpuControlLockID(0), bLock); \
-    }
+int CHAL::IsMultiGpuClockControlLockingEnabled()
+{
+    return IsGroupLockingEnabled(m_pMultiGpuClockControlLock);
+}
 
-HAL_CONTROL_GROUP(Clock)
-HAL_CONTROL_GROUP(Voltage)
-HAL_CONTROL_GROUP(MemoryVoltage)
-HAL_CONTROL_GROUP(AuxVoltage)
-HAL_CONTROL_GROUP(Aux2Voltage)
-HAL_CONTROL_GROUP(PowerLimit)
-HAL_CONTROL_GROUP(ClockBoost)
-HAL_CONTROL_GROUP(ThermalLimit)
+void CHAL::EnableMultiGpuClockControlLocking(int bEnable)
+{
+    EnableGroupLocking(m_pMultiGpuClockControlLock, bEnable);
+}
+
+int CHAL::IsClockControlLocked()
+{
+    return IsGroupLocked(m_pMultiGpuClockControlLock, GetGpuControlLockID(0));
+}
+
+void CHAL::LockClockControl(int bLock)
+{
+    LockGroup(m_pMultiGpuClockControlLock, GetGpuControlLockID(0), bLock);
+}
+
+int CHAL::IsMultiGpuVoltageControlLockingEnabled()
+{
+    return IsGroupLockingEnabled(m_pMultiGpuVoltageControlLock);
+}
+
+void CHAL::EnableMultiGpuVoltageControlLocking(int bEnable)
+{
+    EnableGroupLocking(m_pMultiGpuVoltageControlLock, bEnable);
+}
+
+int CHAL::IsVoltageControlLocked()
+{
+    return IsGroupLocked(m_pMultiGpuVoltageControlLock, GetGpuControlLockID(0));
+}
+
+void CHAL::LockVoltageControl(int bLock)
+{
+    LockGroup(m_pMultiGpuVoltageControlLock, GetGpuControlLockID(0), bLock);
+}
+
+int CHAL::IsMultiGpuMemoryVoltageControlLockingEnabled()
+{
+    return IsGroupLockingEnabled(m_pMultiGpuMemoryVoltageControlLock);
+}
+
+void CHAL::EnableMultiGpuMemoryVoltageControlLocking(int bEnable)
+{
+    EnableGroupLocking(m_pMultiGpuMemoryVoltageControlLock, bEnable);
+}
+
+int CHAL::IsMemoryVoltageControlLocked()
+{
+    return IsGroupLocked(m_pMultiGpuMemoryVoltageControlLock, GetGpuControlLockID(0));
+}
+
+void CHAL::LockMemoryVoltageControl(int bLock)
+{
+    LockGroup(m_pMultiGpuMemoryVoltageControlLock, GetGpuControlLockID(0), bLock);
+}
+
+int CHAL::IsMultiGpuAuxVoltageControlLockingEnabled()
+{
+    return IsGroupLockingEnabled(m_pMultiGpuAuxVoltageControlLock);
+}
+
+void CHAL::EnableMultiGpuAuxVoltageControlLocking(int bEnable)
+{
+    EnableGroupLocking(m_pMultiGpuAuxVoltageControlLock, bEnable);
+}
+
+int CHAL::IsAuxVoltageControlLocked()
+{
+    return IsGroupLocked(m_pMultiGpuAuxVoltageControlLock, GetGpuControlLockID(0));
+}
+
+void CHAL::LockAuxVoltageControl(int bLock)
+{
+    LockGroup(m_pMultiGpuAuxVoltageControlLock, GetGpuControlLockID(0), bLock);
+}
+
+int CHAL::IsMultiGpuAux2VoltageControlLockingEnabled()
+{
+    return IsGroupLockingEnabled(m_pMultiGpuAux2VoltageControlLock);
+}
+
+void CHAL::EnableMultiGpuAux2VoltageControlLocking(int bEnable)
+{
+    EnableGroupLocking(m_pMultiGpuAux2VoltageControlLock, bEnable);
+}
+
+int CHAL::IsAux2VoltageControlLocked()
+{
+    return IsGroupLocked(m_pMultiGpuAux2VoltageControlLock, GetGpuControlLockID(0));
+}
+
+void CHAL::LockAux2VoltageControl(int bLock)
+{
+    LockGroup(m_pMultiGpuAux2VoltageControlLock, GetGpuControlLockID(0), bLock);
+}
+
+int CHAL::IsMultiGpuPowerLimitControlLockingEnabled()
+{
+    return IsGroupLockingEnabled(m_pMultiGpuPowerLimitControlLock);
+}
+
+void CHAL::EnableMultiGpuPowerLimitControlLocking(int bEnable)
+{
+    EnableGroupLocking(m_pMultiGpuPowerLimitControlLock, bEnable);
+}
+
+int CHAL::IsPowerLimitControlLocked()
+{
+    return IsGroupLocked(m_pMultiGpuPowerLimitControlLock, GetGpuControlLockID(0));
+}
+
+void CHAL::LockPowerLimitControl(int bLock)
+{
+    LockGroup(m_pMultiGpuPowerLimitControlLock, GetGpuControlLockID(0), bLock);
+}
+
+int CHAL::IsMultiGpuClockBoostControlLockingEnabled()
+{
+    return IsGroupLockingEnabled(m_pMultiGpuClockBoostControlLock);
+}
+
+void CHAL::EnableMultiGpuClockBoostControlLocking(int bEnable)
+{
+    EnableGroupLocking(m_pMultiGpuClockBoostControlLock, bEnable);
+}
+
+int CHAL::IsClockBoostControlLocked()
+{
+    return IsGroupLocked(m_pMultiGpuClockBoostControlLock, GetGpuControlLockID(0));
+}
+
+void CHAL::LockClockBoostControl(int bLock)
+{
+    LockGroup(m_pMultiGpuClockBoostControlLock, GetGpuControlLockID(0), bLock);
+}
+
+int CHAL::IsMultiGpuThermalLimitControlLockingEnabled()
+{
+    return IsGroupLockingEnabled(m_pMultiGpuThermalLimitControlLock);
+}
+
+void CHAL::EnableMultiGpuThermalLimitControlLocking(int bEnable)
+{
+    EnableGroupLocking(m_pMultiGpuThermalLimitControlLock, bEnable);
+}
+
+int CHAL::IsThermalLimitControlLocked()
+{
+    return IsGroupLocked(m_pMultiGpuThermalLimitControlLock, GetGpuControlLockID(0));
+}
+
+void CHAL::LockThermalLimitControl(int bLock)
+{
+    LockGroup(m_pMultiGpuThermalLimitControlLock, GetGpuControlLockID(0), bLock);
+}
 
 // The fan group: one lock per GPU and fan.
 int CHAL::IsMultiGpuFanControlLockingEnabled()

@@ -3,6 +3,7 @@
 // that a profile load applies each control at most once per GPU; later requests are
 // skipped and report success where the setter has a result.
 #include "HAL.h"
+#include "core/GpuControlLockID.h"
 
 // One guarded request on the selected GPU for a group whose locks use control index
 // dwIndex. forward(pGpu) makes the GPU call and gives the result; nSkipped is the
@@ -31,6 +32,17 @@ static int RunGuarded(CHAL& hal, CMultiGpuControlLock* pLock, DWORD dwIndex, int
     return nResult;
 }
 
+// A guarded setter without a result, whose group's locks use control index 0: a
+// request skipped by the lock does nothing.
+template <class Call>
+static void RunGuardedSetter(CHAL& hal, CMultiGpuControlLock* pLock, Call call)
+{
+    RunGuarded(hal, pLock, 0, 1, [=](CHALImplementation* pGpu) {
+        call(pGpu);
+        return 0;
+    });
+}
+
 int CHAL::SetClocks(DWORD dwCoreClock, DWORD dwMemoryClock, DWORD dwShaderClock, int bUseDefaults)
 {
     return RunGuarded(*this, m_pMultiGpuClockControlLock, 0, 1, [=](CHALImplementation* pGpu) {
@@ -42,38 +54,73 @@ int CHAL::SetClocks(DWORD dwCoreClock, DWORD dwMemoryClock, DWORD dwShaderClock,
 
 void CHAL::SetClockBoost(LONG nCoreClockBoost, LONG nMemoryClockBoost)
 {
-    RunGuarded(*this, m_pMultiGpuClockBoostControlLock, 0, 1, [=](CHALImplementation* pGpu) {
-        pGpu->SetClockBoost(nCoreClockBoost, nMemoryClockBoost);
-        return 0;
-    });
+    RunGuardedSetter(*this, m_pMultiGpuClockBoostControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetClockBoost(nCoreClockBoost, nMemoryClockBoost); });
 }
 
-// The guarded setters with one argument and no result: setter, argument type, group.
-#define HAL_GUARDED_SETTER(Setter, Type, Kind) \
-    void CHAL::Setter(Type value) \
-    { \
-        RunGuarded(*this, m_pMultiGpu##Kind##ControlLock, 0, 1, [=](CHALImplementation* pGpu) { \
-            pGpu->Setter(value); \
-            return 0; \
-        }); \
-    }
+void CHAL::SetPowerLimit(LONG nPowerLimit)
+{
+    RunGuardedSetter(*this, m_pMultiGpuPowerLimitControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetPowerLimit(nPowerLimit); });
+}
 
-HAL_GUARDED_SETTER(SetPowerLimit, LONG, PowerLimit)
-HAL_GUARDED_SETTER(SetThermalLimit, LONG, ThermalLimit)
-HAL_GUARDED_SETTER(SetGpuVoltage, DWORD, Voltage)
-HAL_GUARDED_SETTER(SetGpuVoltageBoost, LONG, Voltage)
-HAL_GUARDED_SETTER(SetMemoryVoltage, DWORD, MemoryVoltage)
-HAL_GUARDED_SETTER(SetMemoryVoltageBoost, LONG, MemoryVoltage)
-HAL_GUARDED_SETTER(SetAuxVoltage, DWORD, AuxVoltage)
-HAL_GUARDED_SETTER(SetAuxVoltageBoost, LONG, AuxVoltage)
-HAL_GUARDED_SETTER(SetAux2Voltage, DWORD, Aux2Voltage)
-HAL_GUARDED_SETTER(SetAux2VoltageBoost, LONG, Aux2Voltage)
+void CHAL::SetThermalLimit(LONG nThermalLimit)
+{
+    RunGuardedSetter(*this, m_pMultiGpuThermalLimitControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetThermalLimit(nThermalLimit); });
+}
+
+void CHAL::SetGpuVoltage(DWORD dwVoltage)
+{
+    RunGuardedSetter(*this, m_pMultiGpuVoltageControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetGpuVoltage(dwVoltage); });
+}
+
+void CHAL::SetGpuVoltageBoost(LONG nVoltageBoost)
+{
+    RunGuardedSetter(*this, m_pMultiGpuVoltageControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetGpuVoltageBoost(nVoltageBoost); });
+}
+
+void CHAL::SetMemoryVoltage(DWORD dwVoltage)
+{
+    RunGuardedSetter(*this, m_pMultiGpuMemoryVoltageControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetMemoryVoltage(dwVoltage); });
+}
+
+void CHAL::SetMemoryVoltageBoost(LONG nVoltageBoost)
+{
+    RunGuardedSetter(*this, m_pMultiGpuMemoryVoltageControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetMemoryVoltageBoost(nVoltageBoost); });
+}
+
+void CHAL::SetAuxVoltage(DWORD dwVoltage)
+{
+    RunGuardedSetter(*this, m_pMultiGpuAuxVoltageControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetAuxVoltage(dwVoltage); });
+}
+
+void CHAL::SetAuxVoltageBoost(LONG nVoltageBoost)
+{
+    RunGuardedSetter(*this, m_pMultiGpuAuxVoltageControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetAuxVoltageBoost(nVoltageBoost); });
+}
+
+void CHAL::SetAux2Voltage(DWORD dwVoltage)
+{
+    RunGuardedSetter(*this, m_pMultiGpuAux2VoltageControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetAux2Voltage(dwVoltage); });
+}
+
+void CHAL::SetAux2VoltageBoost(LONG nVoltageBoost)
+{
+    RunGuardedSetter(*this, m_pMultiGpuAux2VoltageControlLock,
+                     [=](CHALImplementation* pGpu) { pGpu->SetAux2VoltageBoost(nVoltageBoost); });
+}
 
 int CHAL::SetFanSpeed(int nFan, int bAuto, DWORD dwSpeed)
 {
-    // All fans (0xFFFFFFFF) share fan 0's lock.
-    DWORD dwIndex = (DWORD)nFan == 0xFFFFFFFF ? 0 : (DWORD)nFan;
-    return RunGuarded(*this, m_pMultiGpuFanControlLock, dwIndex, 1, [=](CHALImplementation* pGpu) {
+    return RunGuarded(*this, m_pMultiGpuFanControlLock, GetFanControlIndex(nFan), 1, [=](CHALImplementation* pGpu) {
         // A fan with a software curve is switched to or from software control; handing
         // it to automatic then means the software curve, not the firmware.
         if (pGpu->IsSwAutoFanControlSupported(nFan))

@@ -6,21 +6,50 @@
 #include "NVAPIWrapper.h"
 
 // The synchronisation settings: each stores its argument and does nothing else.
-#define HAL_MULTI_GPU_SETTING(Kind) \
-    void CHAL::SetMultiGpu##Kind##Control(DWORD dwSetting) \
-    { \
-        m_dwMultiGpu##Kind##Control = dwSetting; \
-    }
+void CHAL::SetMultiGpuClockControl(DWORD dwSetting)
+{
+    m_dwMultiGpuClockControl = dwSetting;
+}
 
-HAL_MULTI_GPU_SETTING(Clock)
-HAL_MULTI_GPU_SETTING(Fan)
-HAL_MULTI_GPU_SETTING(Voltage)
-HAL_MULTI_GPU_SETTING(MemoryVoltage)
-HAL_MULTI_GPU_SETTING(AuxVoltage)
-HAL_MULTI_GPU_SETTING(Aux2Voltage)
-HAL_MULTI_GPU_SETTING(PowerLimit)
-HAL_MULTI_GPU_SETTING(ClockBoost)
-HAL_MULTI_GPU_SETTING(ThermalLimit)
+void CHAL::SetMultiGpuFanControl(DWORD dwSetting)
+{
+    m_dwMultiGpuFanControl = dwSetting;
+}
+
+void CHAL::SetMultiGpuVoltageControl(DWORD dwSetting)
+{
+    m_dwMultiGpuVoltageControl = dwSetting;
+}
+
+void CHAL::SetMultiGpuMemoryVoltageControl(DWORD dwSetting)
+{
+    m_dwMultiGpuMemoryVoltageControl = dwSetting;
+}
+
+void CHAL::SetMultiGpuAuxVoltageControl(DWORD dwSetting)
+{
+    m_dwMultiGpuAuxVoltageControl = dwSetting;
+}
+
+void CHAL::SetMultiGpuAux2VoltageControl(DWORD dwSetting)
+{
+    m_dwMultiGpuAux2VoltageControl = dwSetting;
+}
+
+void CHAL::SetMultiGpuPowerLimitControl(DWORD dwSetting)
+{
+    m_dwMultiGpuPowerLimitControl = dwSetting;
+}
+
+void CHAL::SetMultiGpuClockBoostControl(DWORD dwSetting)
+{
+    m_dwMultiGpuClockBoostControl = dwSetting;
+}
+
+void CHAL::SetMultiGpuThermalLimitControl(DWORD dwSetting)
+{
+    m_dwMultiGpuThermalLimitControl = dwSetting;
+}
 
 void CHAL::EnableMultiGpuControl(int bEnable)
 {
@@ -94,28 +123,65 @@ void CHAL::SetMultiGpuFanSpeed(int nFan, int bAuto, DWORD dwSpeed)
                     [=] { SetFanSpeed(nFan, bAuto, dwSpeed); });
 }
 
-// The synchronised setters with one argument: the member's name after SetMultiGpu, the
-// guarded setter it applies, the argument type, the group and the support test on each
-// GPU.
-#define HAL_MULTI_GPU_SETTER(Name, Setter, Type, Kind, Supported) \
-    void CHAL::SetMultiGpu##Name(Type value) \
-    { \
-        RunSynchronised(*this, m_dwMultiGpu##Kind##Control, [this] { return Supported(); }, \
-                        [=] { Setter(value); }); \
-    }
+void CHAL::SetMultiGpuPowerLimit(LONG nPowerLimit)
+{
+    RunSynchronised(*this, m_dwMultiGpuPowerLimitControl, [this] { return IsPowerLimitControlSupported(); },
+                    [=] { SetPowerLimit(nPowerLimit); });
+}
 
-HAL_MULTI_GPU_SETTER(PowerLimit, SetPowerLimit, LONG, PowerLimit, IsPowerLimitControlSupported)
-HAL_MULTI_GPU_SETTER(ThermalLimit, SetThermalLimit, LONG, ThermalLimit, IsThermalLimitControlSupported)
-HAL_MULTI_GPU_SETTER(Voltage, SetGpuVoltage, DWORD, Voltage, IsGpuVoltageControlSupported)
-HAL_MULTI_GPU_SETTER(VoltageBoost, SetGpuVoltageBoost, LONG, Voltage, IsGpuVoltageBoostControlSupported)
-HAL_MULTI_GPU_SETTER(MemoryVoltage, SetMemoryVoltage, DWORD, MemoryVoltage, IsMemoryVoltageControlSupported)
-HAL_MULTI_GPU_SETTER(MemoryVoltageBoost, SetMemoryVoltageBoost, LONG, MemoryVoltage,
-                     IsMemoryVoltageBoostControlSupported)
-HAL_MULTI_GPU_SETTER(AuxVoltage, SetAuxVoltage, DWORD, AuxVoltage, IsAuxVoltageControlSupported)
-HAL_MULTI_GPU_SETTER(AuxVoltageBoost, SetAuxVoltageBoost, LONG, AuxVoltage, IsAuxVoltageBoostControlSupported)
-HAL_MULTI_GPU_SETTER(Aux2Voltage, SetAux2Voltage, DWORD, Aux2Voltage, IsAux2VoltageControlSupported)
-HAL_MULTI_GPU_SETTER(Aux2VoltageBoost, SetAux2VoltageBoost, LONG, Aux2Voltage,
-                     IsAux2VoltageBoostControlSupported)
+void CHAL::SetMultiGpuThermalLimit(LONG nThermalLimit)
+{
+    RunSynchronised(*this, m_dwMultiGpuThermalLimitControl, [this] { return IsThermalLimitControlSupported(); },
+                    [=] { SetThermalLimit(nThermalLimit); });
+}
+
+void CHAL::SetMultiGpuVoltage(DWORD dwVoltage)
+{
+    RunSynchronised(*this, m_dwMultiGpuVoltageControl, [this] { return IsGpuVoltageControlSupported(); },
+                    [=] { SetGpuVoltage(dwVoltage); });
+}
+
+void CHAL::SetMultiGpuVoltageBoost(LONG nVoltageBoost)
+{
+    RunSynchronised(*this, m_dwMultiGpuVoltageControl, [this] { return IsGpuVoltageBoostControlSupported(); },
+                    [=] { SetGpuVoltageBoost(nVoltageBoost); });
+}
+
+void CHAL::SetMultiGpuMemoryVoltage(DWORD dwVoltage)
+{
+    RunSynchronised(*this, m_dwMultiGpuMemoryVoltageControl, [this] { return IsMemoryVoltageControlSupported(); },
+                    [=] { SetMemoryVoltage(dwVoltage); });
+}
+
+void CHAL::SetMultiGpuMemoryVoltageBoost(LONG nVoltageBoost)
+{
+    RunSynchronised(*this, m_dwMultiGpuMemoryVoltageControl, [this] { return IsMemoryVoltageBoostControlSupported(); },
+                    [=] { SetMemoryVoltageBoost(nVoltageBoost); });
+}
+
+void CHAL::SetMultiGpuAuxVoltage(DWORD dwVoltage)
+{
+    RunSynchronised(*this, m_dwMultiGpuAuxVoltageControl, [this] { return IsAuxVoltageControlSupported(); },
+                    [=] { SetAuxVoltage(dwVoltage); });
+}
+
+void CHAL::SetMultiGpuAuxVoltageBoost(LONG nVoltageBoost)
+{
+    RunSynchronised(*this, m_dwMultiGpuAuxVoltageControl, [this] { return IsAuxVoltageBoostControlSupported(); },
+                    [=] { SetAuxVoltageBoost(nVoltageBoost); });
+}
+
+void CHAL::SetMultiGpuAux2Voltage(DWORD dwVoltage)
+{
+    RunSynchronised(*this, m_dwMultiGpuAux2VoltageControl, [this] { return IsAux2VoltageControlSupported(); },
+                    [=] { SetAux2Voltage(dwVoltage); });
+}
+
+void CHAL::SetMultiGpuAux2VoltageBoost(LONG nVoltageBoost)
+{
+    RunSynchronised(*this, m_dwMultiGpuAux2VoltageControl, [this] { return IsAux2VoltageBoostControlSupported(); },
+                    [=] { SetAux2VoltageBoost(nVoltageBoost); });
+}
 
 // Switches locking in the nine groups, in the bracket's order.
 static void EnableAllGroupLocking(CHAL& hal, int bEnable)

@@ -358,18 +358,18 @@ int CATIADLEmulator::ADL_Overdrive5_FanSpeedToDefault_Set(int iAdapterIndex, int
     return ADL_OK;
 }
 
-// Every other hand-over call is refused at once, initialised or not.
-#define ADL_EMULATOR_REFUSE_E(name, params, args)
-#define ADL_EMULATOR_REFUSE_R(name, params, args) \
-    int CATIADLEmulator::name params              \
-    {                                             \
-        IgnoreArguments args;                     \
-        return ADL_ERR_INVALID_PARAM;             \
+// The REFUSED entry points are refused at once, initialised or not.
+#define ADL_EMULATOR_DEFINE_ANSWERED(name, params, args)
+#define ADL_EMULATOR_DEFINE_REFUSED(name, params, args) \
+    int CATIADLEmulator::name params                    \
+    {                                                   \
+        IgnoreArguments args;                           \
+        return ADL_ERR_INVALID_PARAM;                   \
     }
-#define ADL_EMULATOR_REFUSE_C(name, params, args)
-#define ADL_EMULATOR_REFUSE_D(name, params, args)
-#define ADL_EMULATOR_REFUSE(kind, name, params, args) ADL_EMULATOR_REFUSE_##kind(name, params, args)
-ADL_INTERFACE_ENTRY_POINTS(ADL_EMULATOR_REFUSE)
+#define ADL_EMULATOR_DEFINE_CONTEXT(name, params, args)
+#define ADL_EMULATOR_DEFINE_DRIVER_ONLY(name, params, args)
+#define ADL_EMULATOR_DEFINE_MEMBER(kind, name, params, args) ADL_EMULATOR_DEFINE_##kind(name, params, args)
+ADL_INTERFACE_ENTRY_POINTS(ADL_EMULATOR_DEFINE_MEMBER)
 
 // Recording
 

@@ -1,7 +1,8 @@
 // CATIADLEmulator: fake AMD GPUs described by a text file. While it is initialised and
 // attached to a CATIADLInterface, it answers the adapter and Overdrive 5 calls (clock
-// levels, activity, thermal controllers, fans) in place of the driver and refuses every
-// other hand-over call with ADL_ERR_INVALID_PARAM (see ATIADLInterfaceEntryPoints.h).
+// levels, activity, thermal controllers, fans) in place of the driver (the ANSWERED
+// entry points of ATIADLInterfaceEntryPoints.h) and refuses the REFUSED ones with
+// ADL_ERR_INVALID_PARAM.
 // Build records such a file from the real driver.
 //
 // An ADL adapter index is the position of an adapter in the adapter list; an adapter's
@@ -46,17 +47,17 @@ public:
     // driver reports no adapter or its adapter records cannot be read.
     static int Build(CATIADLInterface* pAdl, const char* lpFilePath);
 
-#define ADL_EMULATOR_DECLARE_E(name, params) int name params;
-#define ADL_EMULATOR_DECLARE_R(name, params) int name params;
-#define ADL_EMULATOR_DECLARE_C(name, params)
-#define ADL_EMULATOR_DECLARE_D(name, params)
+#define ADL_EMULATOR_DECLARE_ANSWERED(name, params) int name params;
+#define ADL_EMULATOR_DECLARE_REFUSED(name, params) int name params;
+#define ADL_EMULATOR_DECLARE_CONTEXT(name, params)
+#define ADL_EMULATOR_DECLARE_DRIVER_ONLY(name, params)
 #define ADL_EMULATOR_DECLARE_MEMBER(kind, name, params, args) ADL_EMULATOR_DECLARE_##kind(name, params)
     ADL_INTERFACE_ENTRY_POINTS(ADL_EMULATOR_DECLARE_MEMBER)
 #undef ADL_EMULATOR_DECLARE_MEMBER
-#undef ADL_EMULATOR_DECLARE_E
-#undef ADL_EMULATOR_DECLARE_R
-#undef ADL_EMULATOR_DECLARE_C
-#undef ADL_EMULATOR_DECLARE_D
+#undef ADL_EMULATOR_DECLARE_ANSWERED
+#undef ADL_EMULATOR_DECLARE_REFUSED
+#undef ADL_EMULATOR_DECLARE_CONTEXT
+#undef ADL_EMULATOR_DECLARE_DRIVER_ONLY
 
 protected:
     // ADL_OK with the GPU of an adapter index (and a thermal controller index below the

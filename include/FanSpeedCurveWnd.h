@@ -32,7 +32,7 @@ public:
     virtual int Scale(int pixels);
 
     // Deep copies for fans 0 to 3 (NULL empties the fan's curve); other fans are
-    // ignored. SetCurve lays out the fan buttons again.
+    // ignored. SetCurve lays out the fan buttons again and repaints at once.
     void SetCurve(int fan, CFanSpeedCurve* curve);
     void SetDefaultCurve(int fan, CFanSpeedCurve* curve);
     // The window's own curve of fan 0 to 3, else NULL.
@@ -96,6 +96,8 @@ protected:
     CFanSpeedCurve& ShownCurve() { return m_curves[m_dwMode < MAX_CURVES ? m_dwMode : 0]; }
     // Repaints the whole window at once.
     void Redraw();
+    // Lays the buttons out when they are not yet, in the window's font (needs the
+    // off-screen surface); without buttons the bar is removed.
     void LayoutButtons();
     // Pixel offsets of axis values from the graph's left and bottom edges.
     int OffsetX(int temperature) const;

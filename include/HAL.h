@@ -10,6 +10,25 @@
 // GPU objects, their low-level hardware interfaces, the D3DKMT statistics object and the
 // wrappers and emulators that the host stores in InitWrappers.
 //
+// Where the members are defined (every one is written out by name, apart from the
+// plain forwarders, which are rows of one table):
+//   host hooks' defaults, start-up, shut-down and    core/HAL.cpp
+//     the objects CHAL owns
+//   GPU list and selection                           core/HALGpuList.cpp
+//   members over the whole GPU list                  core/HALGpuListQueries.cpp
+//   plain forwarders to the selected GPU or the GPU  rows of core/HALForwardingTable.h,
+//     at an index                                    expanded in core/HALForwarding.cpp
+//   GetHardwareString                                core/HALForwarding.cpp
+//   forwarders that do more than forward             core/HALForwardingSpecial.cpp
+//   guarded setters                                  core/HALGuardedSetters.cpp
+//   GPU control lock ID and the control groups       core/HALControlGroups.cpp
+//   multi-GPU synchronisation and profile loading    core/HALMultiGpu.cpp
+//   emulator recording, defaults capture, access     core/HALSystem.cpp
+//   software automatic fan control                   core/HALSwFan.cpp
+//   processor identity and start-up                  core/HALCpu.cpp
+//   processor clocks                                 core/HALCpuClocks.cpp
+//   processor temperatures, power, usage and memory  core/HALCpuMonitoring.cpp
+//
 // The virtual slot order and the order of the data members are fixed: hosts built
 // against this header depend on them. New virtual operations go after the last one.
 #pragma once

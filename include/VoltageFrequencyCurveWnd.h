@@ -97,7 +97,8 @@ public:
     virtual void KillAnimationTimer();
     virtual void OnAnimationTimer();
 
-    // The curve
+    // The curve. SetCurve takes a deep copy, lays out the view buttons again and
+    // repaints at once.
     void SetCurve(CVoltageFrequencyCurve* curve);
     CVoltageFrequencyCurve* GetCurve() { return &m_curve; }
     void SetMode(DWORD mode);
@@ -278,6 +279,52 @@ protected:
     // The help lines of the page shown, from m_nHelpPage to the next "#page" line.
     void DrawHelp(const CRect& client);
     void DrawStatus(const CRect& client);
+
+    // The current graph as DrawGraph's steps need it: its plotting area in client
+    // pixels (origin ox, oy at the top-left, gw x gh), its value ranges and the values
+    // at the area's right and top edges (a zoomed view shows a part of the range).
+    struct GraphFrame
+    {
+        int ox;
+        int oy;
+        int gw;
+        int gh;
+        int xmin;
+        int xmax;
+        int ymin;
+        int ymax;
+        int vxmax;
+        int vymax;
+        float scaleX;
+        float scaleY;
+        bool pstates;  // one of the two P-state views
+        COLORREF dim;  // unselected nodes, and the value box outside the keyboard's graph
+
+        // Pixels from the area's left / bottom edge of a value, and its client pixel.
+        int OffsetX(int value) const;
+        int OffsetY(int value) const;
+        int PixelX(int value) const;
+        int PixelY(int value) const;
+        // The client column / row of a value, kept inside the area.
+        int ColumnAt(int value) const;
+        int RowAt(int value) const;
+    };
+    GraphFrame CurrentGraphFrame();
+    // DrawGraph's steps, in drawing order.
+    void DrawSelectionBand(const GraphFrame& f);
+    void SetAxisLabels(const GraphFrame& f);
+    void DrawAxisLabels(const GraphFrame& f);
+    void DrawReferenceTemperature(const GraphFrame& f);
+    void DrawGrid(const GraphFrame& f);
+    // One axis of the grid: vertical nonzero for the lines across the X axis.
+    void DrawGridLines(const GraphFrame& f, int vertical, int step);
+    void DrawSelectedNodeValues(const GraphFrame& f);
+    void DrawOperatingPoint(const GraphFrame& f);
+    void DrawFrequencyLimits(const GraphFrame& f);
+    void DrawLocksAndLimits(const GraphFrame& f);
+    void DrawCurve(const GraphFrame& f);
+    void DrawNodes(const GraphFrame& f);
+    void DrawValueBox(const GraphFrame& f);
     // The effect of a node drag to the values xValue, yValue.
     void DragNode(int xValue, int yValue);
     void TiltCurve(float target);

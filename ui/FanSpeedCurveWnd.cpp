@@ -104,6 +104,10 @@ void CFanSpeedCurveWnd::SetCurve(int fan, CFanSpeedCurve* curve)
         m_curves[fan].Init(curve);
     }
     AddButtons();
+    // The bar is laid out at once: it moves the graph down, and hit tests until the
+    // next paint must match what the repaint shows.
+    LayoutButtons();
+    Redraw();
 }
 
 void CFanSpeedCurveWnd::SetDefaultCurve(int fan, CFanSpeedCurve* curve)
@@ -385,6 +389,8 @@ void CFanSpeedCurveWnd::LayoutButtons()
     {
         if (!m_memDC.GetSafeHdc())
             return;
+        // Measured in the window's font also before the first paint selects it.
+        m_memDC.SelectObject(&m_font);
         int x = 0;
         int barHeight = 0;
         for (DWORD i = 0; i < m_dwButtons && i < MAX_BUTTONS; i++)

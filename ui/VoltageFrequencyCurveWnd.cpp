@@ -231,6 +231,10 @@ void CVoltageFrequencyCurveWnd::SetCurve(CVoltageFrequencyCurve* curve)
     OnSelectNode();
     AddButtons();
     SaveUndo(1);
+    // The bar is laid out at once: it moves the graph down, and hit tests until the
+    // next paint must match what the repaint shows.
+    LayoutButtons();
+    Redraw();
 }
 
 void CVoltageFrequencyCurveWnd::SetMode(DWORD mode)

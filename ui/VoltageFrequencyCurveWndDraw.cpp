@@ -190,215 +190,304 @@ void CVoltageFrequencyCurveWnd::DrawHelp(const CRect& client)
 // One graph
 // ---------------------------------------------------------------------------------
 
+int CVoltageFrequencyCurveWnd::GraphFrame::OffsetX(int value) const
+{
+    return ToInt((float)(value - xmin) * scaleX);
+}
+
+int CVoltageFrequencyCurveWnd::GraphFrame::OffsetY(int value) const
+{
+    return ToInt((float)(value - ymin) * scaleY);
+}
+
+int CVoltageFrequencyCurveWnd::GraphFrame::PixelX(int value) const
+{
+    return ox + OffsetX(value);
+}
+
+int CVoltageFrequencyCurveWnd::GraphFrame::PixelY(int value) const
+{
+    return oy + gh - 1 - OffsetY(value);
+}
+
+int CVoltageFrequencyCurveWnd::GraphFrame::ColumnAt(int value) const
+{
+    return ox + Min(OffsetX(value), gw - 1);
+}
+
+int CVoltageFrequencyCurveWnd::GraphFrame::RowAt(int value) const
+{
+    return oy + gh - Min(OffsetY(value), gh - 1) - 1;
+}
+
+CVoltageFrequencyCurveWnd::GraphFrame CVoltageFrequencyCurveWnd::CurrentGraphFrame()
+{
+    GraphFrame f;
+    f.ox = m_nGraphOriginX + m_nMarginLeft;
+    f.oy = m_nGraphOriginY + m_nMarginTop;
+    f.gw = (int)m_dwGraphWidth;
+    f.gh = (int)m_dwGraphHeight;
+    f.xmin = ToInt(GetXMin());
+    f.xmax = ToInt(GetXMax());
+    f.ymin = ToInt(GetYMin());
+    f.ymax = ToInt(GetYMax());
+    f.vxmax = m_fScaleX != 0.0f ? ToInt(GetXMin() + (float)f.gw / m_fScaleX) : f.xmax;
+    f.vymax = m_fScaleY != 0.0f ? ToInt(GetYMin() + (float)f.gh / m_fScaleY) : f.ymax;
+    f.scaleX = m_fScaleX;
+    f.scaleY = m_fScaleY;
+    f.pstates = IsPStateMode() != 0;
+    f.dim = Blend(m_dwBgndColor, m_dwTextColor, 0.5f);
+    return f;
+}
+
 void CVoltageFrequencyCurveWnd::DrawGraph()
 {
-    const int ox = m_nGraphOriginX + m_nMarginLeft;
-    const int oy = m_nGraphOriginY + m_nMarginTop;
-    const int gw = (int)m_dwGraphWidth;
-    const int gh = (int)m_dwGraphHeight;
-    const int xmin = ToInt(GetXMin());
-    const int xmax = ToInt(GetXMax());
-    const int ymin = ToInt(GetYMin());
-    const int ymax = ToInt(GetYMax());
-    // The values at the right and top edges of the plotting area (zoom shows a part).
-    const int vxmax = m_fScaleX != 0.0f ? ToInt(GetXMin() + (float)gw / m_fScaleX) : xmax;
-    const int vymax = m_fScaleY != 0.0f ? ToInt(GetYMin() + (float)gh / m_fScaleY) : ymax;
-    const bool pstates = IsPStateMode() != 0;
-    const COLORREF dim = Blend(m_dwBgndColor, m_dwTextColor, 0.5f);
+    const GraphFrame f = CurrentGraphFrame();
+    DrawSelectionBand(f);
+    SetAxisLabels(f);
 
-    auto offsetX = [&](int v) { return ToInt((float)(v - xmin) * m_fScaleX); };
-    auto offsetY = [&](int v) { return ToInt((float)(v - ymin) * m_fScaleY); };
-    auto pixelX = [&](int v) { return ox + offsetX(v); };
-    auto pixelY = [&](int v) { return oy + gh - 1 - offsetY(v); };
-    auto dashH = [&](int y) { CurveWndDashedLineH(m_memDC, ox, gw, y); };
-    auto dashV = [&](int x) { CurveWndDashedLineV(m_memDC, x, oy, gh); };
-    auto dashAtY = [&](int value) { dashH(oy + gh - Min(offsetY(value), gh - 1) - 1); };
-    auto dashAtX = [&](int value) { dashV(ox + Min(offsetX(value), gw - 1)); };
+    // The grid pen from here on, until a step selects another one.
+    HGDIOBJ previousPen = m_memDC.SelectObject(&m_gridPen);
+    DrawAxisLabels(f);
+    DrawReferenceTemperature(f);
+    DrawGrid(f);
+    DrawSelectedNodeValues(f);
+    DrawOperatingPoint(f);
+    DrawFrequencyLimits(f);
+    DrawLocksAndLimits(f);
 
-    // 1. The selected range.
-    if ((m_dwMode == MODE_CURVE || pstates) && IsRangeSet())
-    {
-        float from;
-        float to;
-        GetSelectionBounds(from, to);
-        if (from < (float)xmin)
-            from = (float)xmin;
-        if (to < (float)xmin)
-            to = (float)xmin;
-        if (from > (float)xmax)
-            from = (float)xmax;
-        if (to > (float)xmax)
-            to = (float)xmax;
-        int left = ox + ToInt((from - (float)xmin) * m_fScaleX);
-        int right = ox + ToInt((to - (float)xmin) * m_fScaleX);
-        m_memDC.FillSolidRect(left, oy, right - left, gh, m_dwSelectionColor);
-    }
+    // The curve and its nodes stay inside the plotting area.
+    CRgn clip;
+    clip.CreateRectRgn(f.ox, f.oy, f.ox + f.gw, f.oy + f.gh);
+    m_memDC.SelectClipRgn(&clip);
+    DrawCurve(f);
+    DrawNodes(f);
+    m_memDC.SelectClipRgn(NULL);
 
-    // 2. Labels.
-    if (pstates)
+    DrawValueBox(f);
+    m_memDC.SelectObject(previousPen);
+}
+
+// The band behind the selected range (voltage/frequency and P-state views), over the
+// whole graph height.
+void CVoltageFrequencyCurveWnd::DrawSelectionBand(const GraphFrame& f)
+{
+    if ((m_dwMode != MODE_CURVE && !f.pstates) || !IsRangeSet())
+        return;
+    float from;
+    float to;
+    GetSelectionBounds(from, to);
+    if (from < (float)f.xmin)
+        from = (float)f.xmin;
+    if (to < (float)f.xmin)
+        to = (float)f.xmin;
+    if (from > (float)f.xmax)
+        from = (float)f.xmax;
+    if (to > (float)f.xmax)
+        to = (float)f.xmax;
+    int left = f.ox + ToInt((from - (float)f.xmin) * f.scaleX);
+    int right = f.ox + ToInt((to - (float)f.xmin) * f.scaleX);
+    m_memDC.FillSolidRect(left, f.oy, right - left, f.gh, m_dwSelectionColor);
+}
+
+// The axis texts: the P-state views name both graphs on every draw; the other views
+// keep theirs until emptied.
+void CVoltageFrequencyCurveWnd::SetAxisLabels(const GraphFrame& f)
+{
+    if (f.pstates)
     {
         m_strLabelX = LoadStringA(kLabelPState);
         m_strLabelY = LoadStringA(m_dwGraph == 1 ? kLabelVoltage : kLabelFrequency);
+        return;
     }
-    else
-    {
-        if (m_strLabelX.IsEmpty())
-            m_strLabelX = GetVoltageLabel();
-        if (m_strLabelY.IsEmpty())
-            m_strLabelY = LoadStringA(kLabelFrequency);
-    }
+    if (m_strLabelX.IsEmpty())
+        m_strLabelX = GetVoltageLabel();
+    if (m_strLabelY.IsEmpty())
+        m_strLabelY = LoadStringA(kLabelFrequency);
+}
 
-    // 3. Grid pen, colours and the axis labels.
-    HGDIOBJ previousPen = m_memDC.SelectObject(&m_gridPen);
+// X label right-aligned under the tick numbers, Y label above the graph's top-left.
+void CVoltageFrequencyCurveWnd::DrawAxisLabels(const GraphFrame& f)
+{
     m_memDC.SetTextColor(m_dwTextColor);
     m_memDC.SetBkColor(m_dwBgndColor);
     CSize size = m_memDC.GetTextExtent(m_strLabelX);
-    m_memDC.TextOut(ox + gw - size.cx, oy + gh + size.cy + 8, m_strLabelX);
+    m_memDC.TextOut(f.ox + f.gw - size.cx, f.oy + f.gh + size.cy + 8, m_strLabelX);
     size = m_memDC.GetTextExtent(m_strLabelY);
-    m_memDC.TextOut(ox, oy - size.cy / 2 - size.cy - 4, m_strLabelY);
+    m_memDC.TextOut(f.ox, f.oy - size.cy / 2 - size.cy - 4, m_strLabelY);
+}
 
-    // 4. The curve's reference temperature.
-    if (m_dwMode == MODE_CURVE && m_curve.GetTemperature() != FLT_MAX)
-    {
-        CString text = CurveWndFormatNumber(LoadStringA(kReferenceTemperature), ToInt(m_curve.GetTemperature()));
-        size = m_memDC.GetTextExtent(text);
-        m_memDC.TextOut(ox + gw - size.cx, oy - size.cy / 2 - size.cy - 4, text);
-    }
+// The curve's reference temperature above the graph's top-right (voltage/frequency
+// view, when the curve has one).
+void CVoltageFrequencyCurveWnd::DrawReferenceTemperature(const GraphFrame& f)
+{
+    if (m_dwMode != MODE_CURVE || m_curve.GetTemperature() == FLT_MAX)
+        return;
+    m_memDC.SetTextColor(m_dwTextColor);
+    m_memDC.SetBkColor(m_dwBgndColor);
+    CString text = CurveWndFormatNumber(LoadStringA(kReferenceTemperature), ToInt(m_curve.GetTemperature()));
+    CSize size = m_memDC.GetTextExtent(text);
+    m_memDC.TextOut(f.ox + f.gw - size.cx, f.oy - size.cy / 2 - size.cy - 4, text);
+}
 
-    // 5. and 6. The grid: a line at every multiple of the step, numbered up to the
-    // visible end; the step doubles, at most four times, while the numbers would
-    // stand closer than their size.
+// The horizontal lines (frequency, or voltage in the lower P-state graph), then the
+// vertical ones, in the grid pen.
+void CVoltageFrequencyCurveWnd::DrawGrid(const GraphFrame& f)
+{
+    m_memDC.SetTextColor(m_dwTextColor);
+    m_memDC.SetBkColor(m_dwBgndColor);
+    DrawGridLines(f, 0, (f.pstates && m_dwGraph == 1) ? 25 : 100);
+    DrawGridLines(f, 1, f.pstates ? 1 : (m_dwMode == MODE_CURVE ? 25 : 5));
+}
+
+// A line at every multiple of the step along one axis, numbered up to the visible
+// end; the step doubles, at most four times, while the numbers would stand closer than
+// their size.
+void CVoltageFrequencyCurveWnd::DrawGridLines(const GraphFrame& f, int vertical, int step)
+{
+    const int vmin = vertical ? f.xmin : f.ymin;
+    const int vmax = vertical ? f.xmax : f.ymax;
+    const int visibleMax = vertical ? f.vxmax : f.vymax;
+    const float scale = vertical ? f.scaleX : f.scaleY;
+    const int extent = vertical ? f.gw : f.gh;
+
     CString number;
-    auto drawGrid = [&](bool vertical, int vmin, int vmax, int visibleMax, int step, float scale, int extent) {
-        number.Format("%d", vmax);
-        CSize textSize = m_memDC.GetTextExtent(number);
-        for (int i = 0; i < 4 && (float)(vertical ? textSize.cx : textSize.cy) > (float)step * scale; i++)
-            step *= 2;
-        for (int v = vmin; v <= vmax; v++)
+    number.Format("%d", vmax);
+    CSize textSize = m_memDC.GetTextExtent(number);
+    for (int i = 0; i < 4 && (float)(vertical ? textSize.cx : textSize.cy) > (float)step * scale; i++)
+        step *= 2;
+    for (int v = vmin; v <= vmax; v++)
+    {
+        if ((DWORD)v % (DWORD)step != 0)
+            continue;
+        int d = Min(ToInt((float)(v - vmin) * scale), extent - 1);
+        if (vertical)
         {
-            if ((DWORD)v % (DWORD)step != 0)
-                continue;
-            int d = Min(ToInt((float)(v - vmin) * scale), extent - 1);
-            if (vertical)
-            {
-                m_memDC.MoveTo(ox + d, oy);
-                m_memDC.LineTo(ox + d, oy + gh);
-            }
-            else
-            {
-                m_memDC.MoveTo(ox, oy + gh - 1 - d);
-                m_memDC.LineTo(ox + gw, oy + gh - 1 - d);
-            }
-            if (v > visibleMax)
-                continue;
-            number.Format("%d", v);
-            size = m_memDC.GetTextExtent(number);
-            if (vertical)
-                m_memDC.TextOut(ox + d - size.cx / 2, oy + gh + 4, number);
-            else
-                m_memDC.TextOut(ox - size.cx - 4, oy + gh - 1 - d - size.cy / 2, number);
-        }
-    };
-    drawGrid(false, ymin, ymax, vymax, (pstates && m_dwGraph == 1) ? 25 : 100, m_fScaleY, gh);
-    drawGrid(true, xmin, xmax, vxmax, pstates ? 1 : (m_dwMode == MODE_CURVE ? 25 : 5), m_fScaleX, gw);
-
-    // 7. The selected node's values over the tick numbers, inverted.
-    CVoltageFrequencyCurveNode* selected = m_pSelectedNode;
-    if (selected && !IsZeroVoltagePState(selected))
-    {
-        int x = ToInt(GetNodeXWithOffset(selected));
-        int y = ToInt(GetNodeYWithOffset(selected));
-        m_memDC.SetBkColor(m_dwTextColor);
-        m_memDC.SetTextColor(m_dwBgndColor);
-        number.Format("%d", x);
-        size = m_memDC.GetTextExtent(number);
-        m_memDC.TextOut(ox + offsetX(x) - size.cx / 2, oy + gh + 4, number);
-        number.Format("%d", y);
-        size = m_memDC.GetTextExtent(number);
-        m_memDC.TextOut(ox - size.cx - 4, oy + gh - size.cy / 2 - offsetY(y) - 1, number);
-    }
-
-    // 8. The current operating point.
-    m_memDC.SelectObject(&m_dimGraphPen);
-    if (!pstates)
-    {
-        int x = ToInt(m_dwMode == MODE_POWER ? m_fHwPower
-                                             : (m_dwMode == MODE_THERMAL ? m_fHwTemperature : m_fHwVoltage));
-        if (x >= xmin && x <= xmax)
-            dashAtX(x);
-        int y = ToInt(m_fHwFrequency);
-        if (y >= ymin && y <= ymax)
-            dashAtY(y);
-    }
-
-    // 9. Frequency limit lines.
-    m_memDC.SelectObject(&m_limitPen);
-    if (m_fFrequencyLimitMin != 0.0f || m_fFrequencyLimitMax != 100.0f)
-    {
-        const float limits[2] = {m_fFrequencyLimitMin, m_fFrequencyLimitMax};
-        for (float limit : limits)
-        {
-            if (limit == 0.0f)
-                continue;
-            int d = Min(ToInt((limit - (float)ymin) * m_fScaleY), gh - 1);
-            dashH(oy + gh - d - 1);
-        }
-    }
-
-    // 10. Locks and limits.
-    if (m_dwMode == MODE_CURVE)
-    {
-        DWORD lock = (DWORD)m_curve.GetLockIndex();
-        int frequency = (int)(lock & MAX_FREQUENCY_LOCK_FREQUENCY_MASK);
-        if ((lock & MAX_FREQUENCY_LOCK_MASK) == MAX_FREQUENCY_LOCK_FLAG)
-        {
-            if (frequency != 0 && frequency >= ymin && frequency <= ymax)
-            {
-                int y = oy + gh - Min(offsetY(frequency), gh - 1) - 1;
-                dashH(y);
-                POINT left[3] = {{ox, y}, {ox + 10, y}, {ox + 5, y + 5}};
-                POINT right[3] = {{ox + gw - 10, y}, {ox + gw, y}, {ox + gw - 5, y + 5}};
-                m_memDC.Polygon(left, 3);
-                m_memDC.Polygon(right, 3);
-            }
+            m_memDC.MoveTo(f.ox + d, f.oy);
+            m_memDC.LineTo(f.ox + d, f.oy + f.gh);
         }
         else
         {
-            float voltage = m_curve.GetVoltageLock();
-            if (voltage != FLT_MAX && ToInt(voltage) >= xmin && ToInt(voltage) <= xmax)
-                dashAtX(ToInt(voltage));
+            m_memDC.MoveTo(f.ox, f.oy + f.gh - 1 - d);
+            m_memDC.LineTo(f.ox + f.gw, f.oy + f.gh - 1 - d);
         }
+        if (v > visibleMax)
+            continue;
+        number.Format("%d", v);
+        CSize size = m_memDC.GetTextExtent(number);
+        if (vertical)
+            m_memDC.TextOut(f.ox + d - size.cx / 2, f.oy + f.gh + 4, number);
+        else
+            m_memDC.TextOut(f.ox - size.cx - 4, f.oy + f.gh - 1 - d - size.cy / 2, number);
     }
-    else if (m_dwMode == MODE_POWER || m_dwMode == MODE_THERMAL)
+}
+
+// The selected node's values over the tick numbers, inverted.
+void CVoltageFrequencyCurveWnd::DrawSelectedNodeValues(const GraphFrame& f)
+{
+    CVoltageFrequencyCurveNode* selected = m_pSelectedNode;
+    if (!selected || IsZeroVoltagePState(selected))
+        return;
+    int x = ToInt(GetNodeXWithOffset(selected));
+    int y = ToInt(GetNodeYWithOffset(selected));
+    m_memDC.SetBkColor(m_dwTextColor);
+    m_memDC.SetTextColor(m_dwBgndColor);
+    CString number;
+    number.Format("%d", x);
+    CSize size = m_memDC.GetTextExtent(number);
+    m_memDC.TextOut(f.ox + f.OffsetX(x) - size.cx / 2, f.oy + f.gh + 4, number);
+    number.Format("%d", y);
+    size = m_memDC.GetTextExtent(number);
+    m_memDC.TextOut(f.ox - size.cx - 4, f.oy + f.gh - size.cy / 2 - f.OffsetY(y) - 1, number);
+}
+
+// The current operating point as dim dashed lines (not in the P-state views): the
+// voltage, power or temperature of the view and the frequency.
+void CVoltageFrequencyCurveWnd::DrawOperatingPoint(const GraphFrame& f)
+{
+    m_memDC.SelectObject(&m_dimGraphPen);
+    if (f.pstates)
+        return;
+    int x = ToInt(m_dwMode == MODE_POWER ? m_fHwPower : (m_dwMode == MODE_THERMAL ? m_fHwTemperature : m_fHwVoltage));
+    if (x >= f.xmin && x <= f.xmax)
+        CurveWndDashedLineV(m_memDC, f.ColumnAt(x), f.oy, f.gh);
+    int y = ToInt(m_fHwFrequency);
+    if (y >= f.ymin && y <= f.ymax)
+        CurveWndDashedLineH(m_memDC, f.ox, f.gw, f.RowAt(y));
+}
+
+// The host's frequency limits as dashed lines in the limit pen (a limit of 0 draws
+// none; neither is drawn while they are 0 and 100).
+void CVoltageFrequencyCurveWnd::DrawFrequencyLimits(const GraphFrame& f)
+{
+    m_memDC.SelectObject(&m_limitPen);
+    if (m_fFrequencyLimitMin == 0.0f && m_fFrequencyLimitMax == 100.0f)
+        return;
+    const float limits[2] = {m_fFrequencyLimitMin, m_fFrequencyLimitMax};
+    for (float limit : limits)
+    {
+        if (limit == 0.0f)
+            continue;
+        int d = Min(ToInt((limit - (float)f.ymin) * f.scaleY), f.gh - 1);
+        CurveWndDashedLineH(m_memDC, f.ox, f.gw, f.oy + f.gh - d - 1);
+    }
+}
+
+// In the limit pen: the curve's lock in the voltage/frequency view (a frequency lock
+// as a line with a small triangle at both ends, a voltage lock as a vertical line);
+// the power or thermal limit in its view.
+void CVoltageFrequencyCurveWnd::DrawLocksAndLimits(const GraphFrame& f)
+{
+    m_memDC.SelectObject(&m_limitPen);
+    if (m_dwMode == MODE_POWER || m_dwMode == MODE_THERMAL)
     {
         int limit = ToInt(m_dwMode == MODE_POWER ? m_fPowerLimit : m_fThermalLimit);
-        if (limit >= xmin && limit <= xmax)
-            dashAtX(limit);
+        if (limit >= f.xmin && limit <= f.xmax)
+            CurveWndDashedLineV(m_memDC, f.ColumnAt(limit), f.oy, f.gh);
+        return;
     }
+    if (m_dwMode != MODE_CURVE)
+        return;
+    DWORD lock = (DWORD)m_curve.GetLockIndex();
+    if ((lock & MAX_FREQUENCY_LOCK_MASK) != MAX_FREQUENCY_LOCK_FLAG)
+    {
+        float voltage = m_curve.GetVoltageLock();
+        if (voltage != FLT_MAX && ToInt(voltage) >= f.xmin && ToInt(voltage) <= f.xmax)
+            CurveWndDashedLineV(m_memDC, f.ColumnAt(ToInt(voltage)), f.oy, f.gh);
+        return;
+    }
+    int frequency = (int)(lock & MAX_FREQUENCY_LOCK_FREQUENCY_MASK);
+    if (frequency == 0 || frequency < f.ymin || frequency > f.ymax)
+        return;
+    int y = f.RowAt(frequency);
+    CurveWndDashedLineH(m_memDC, f.ox, f.gw, y);
+    POINT left[3] = {{f.ox, y}, {f.ox + 10, y}, {f.ox + 5, y + 5}};
+    POINT right[3] = {{f.ox + f.gw - 10, y}, {f.ox + f.gw, y}, {f.ox + f.gw - 5, y + 5}};
+    m_memDC.Polygon(left, 3);
+    m_memDC.Polygon(right, 3);
+}
 
-    // 11. Everything further stays inside the plotting area.
-    CRgn clip;
-    clip.CreateRectRgn(ox, oy, ox + gw, oy + gh);
-    m_memDC.SelectClipRgn(&clip);
-
-    // 12. The curve without offsets (dim), then with offsets.
+// The curve without offsets (dim), then with offsets, from the left edge to the right
+// edge; in step mode each point is reached level first.
+void CVoltageFrequencyCurveWnd::DrawCurve(const GraphFrame& f)
+{
     CVoltageFrequencyCurveNodeList* list = GetNodesList();
+    if (list->IsEmpty())
+        return;
     const int stepMode = m_curve.GetStepMode();
     for (int withOffset = 0; withOffset < 2; withOffset++)
     {
-        if (list->IsEmpty())
-            break;
         m_memDC.SelectObject(withOffset ? &m_graphPen : &m_dimGraphPen);
         CVoltageFrequencyCurveNode* first = list->GetHead();
-        int xp = pixelX(xmin);
-        int yp = pixelY(ToInt(withOffset ? GetNodeYWithOffset(first) : GetNodeY(first)));
+        int xp = f.PixelX(f.xmin);
+        int yp = f.PixelY(ToInt(withOffset ? GetNodeYWithOffset(first) : GetNodeY(first)));
         CVoltageFrequencyCurveNode* previous = NULL;
         POSITION pos = list->GetHeadPosition();
         while (pos)
         {
             CVoltageFrequencyCurveNode* node = list->GetNext(pos);
-            int x = pixelX(ToInt(withOffset ? GetNodeXWithOffset(node) : GetNodeX(node)));
-            int y = pixelY(ToInt(withOffset ? GetNodeYWithOffset(node) : GetNodeY(node)));
+            int x = f.PixelX(ToInt(withOffset ? GetNodeXWithOffset(node) : GetNodeX(node)));
+            int y = f.PixelY(ToInt(withOffset ? GetNodeYWithOffset(node) : GetNodeY(node)));
             // After a P-state without voltage the line starts level with this node.
             if (previous && IsZeroVoltagePState(previous))
                 yp = y;
@@ -411,10 +500,16 @@ void CVoltageFrequencyCurveWnd::DrawGraph()
             previous = node;
         }
         m_memDC.MoveTo(xp, yp);
-        m_memDC.LineTo(pixelX(xmax), yp);
+        m_memDC.LineTo(f.PixelX(f.xmax), yp);
     }
+}
 
-    // 13. The nodes.
+// A square per point with its offsets (none for a P-state without voltage): the
+// selected one in the text colour in the keyboard's graph, unless the interpolation
+// prompt's caret is in its off phase; the others dim.
+void CVoltageFrequencyCurveWnd::DrawNodes(const GraphFrame& f)
+{
+    CVoltageFrequencyCurveNodeList* list = GetNodesList();
     const int n = m_nNodeSize;
     POSITION pos = list->GetHeadPosition();
     while (pos)
@@ -422,58 +517,57 @@ void CVoltageFrequencyCurveWnd::DrawGraph()
         CVoltageFrequencyCurveNode* node = list->GetNext(pos);
         if (IsZeroVoltagePState(node))
             continue;
-        COLORREF color = dim;
-        if (node == selected && m_dwGraph == m_dwKeyboardGraph && !(m_bInterpolate && !m_bCursorBlink))
+        COLORREF color = f.dim;
+        if (node == m_pSelectedNode && m_dwGraph == m_dwKeyboardGraph && !(m_bInterpolate && !m_bCursorBlink))
             color = m_dwTextColor;
-        int x = pixelX(ToInt(GetNodeXWithOffset(node)));
-        int y = pixelY(ToInt(GetNodeYWithOffset(node)));
+        int x = f.PixelX(ToInt(GetNodeXWithOffset(node)));
+        int y = f.PixelY(ToInt(GetNodeYWithOffset(node)));
         m_memDC.FillSolidRect(x - n, y - n, 2 * n, 2 * n, color);
     }
+}
 
-    // 14. No clip from here on.
-    m_memDC.SelectClipRgn(NULL);
-
-    // 15. The value box over the selected node, with the inline edit or prompt.
-    if (selected && (m_dwMode == MODE_CURVE || pstates))
+// The value box over the selected node (voltage/frequency and P-state views): its
+// offset, or the inline edit or prompt with the caret; over the middle of the view
+// while the go-to prompt runs.
+void CVoltageFrequencyCurveWnd::DrawValueBox(const GraphFrame& f)
+{
+    CVoltageFrequencyCurveNode* selected = m_pSelectedNode;
+    if (!selected || (m_dwMode != MODE_CURVE && !f.pstates))
+        return;
+    int ax;
+    int ay;
+    if (IsGotoNode())
     {
-        int ax;
-        int ay;
-        if (IsGotoNode())
-        {
-            ax = (vxmax - xmin) / 2 + xmin;
-            ay = (vymax - ymin) / 2 + ymin;
-        }
-        else
-        {
-            ax = ToInt(GetNodeXWithOffset(selected));
-            ay = ToInt(GetNodeYWithOffset(selected));
-        }
-        const int xo = offsetX(ax);
-        const int yo = offsetY(ay);
-        COLORREF fill = m_dwGraph == m_dwKeyboardGraph ? m_dwTextColor : dim;
-        m_memDC.SetBkColor(fill);
-        m_memDC.SetTextColor(m_dwBgndColor);
-        CString text;
-        text.Format("%+d", ToInt(m_dwGraph == 1 ? selected->GetVoltageOffset() : selected->GetFrequencyOffset()));
-        size = m_memDC.GetTextExtent(text);
-        if (m_bEdit && m_dwEditGraph == m_dwGraph)
-        {
-            size = m_memDC.GetTextExtent(m_strEdit + " ");
-            if (IsGotoNode() && (m_dwGotoStage == 1 || m_dwGotoStage == 2))
-                text = LoadStringA(m_dwGotoStage == 1 ? "Voltage from" : "Voltage to") + " " + m_strEdit;
-            else if (IsGotoNode())
-                text = LoadStringA(m_bEditAbsolute ? "Go to frequency" : "Go to voltage") + " " + m_strEdit;
-            else
-                text = m_strEdit;
-            if (m_bCursorBlink)
-                text += " ";
-        }
-        if (!IsZeroVoltagePState(selected))
-            m_memDC.TextOut(ox + xo - size.cx / 2, oy + gh - yo - 1 - (3 * size.cy) / 2, text);
+        ax = (f.vxmax - f.xmin) / 2 + f.xmin;
+        ay = (f.vymax - f.ymin) / 2 + f.ymin;
     }
-
-    // 16. Restore.
-    m_memDC.SelectObject(previousPen);
+    else
+    {
+        ax = ToInt(GetNodeXWithOffset(selected));
+        ay = ToInt(GetNodeYWithOffset(selected));
+    }
+    const int xo = f.OffsetX(ax);
+    const int yo = f.OffsetY(ay);
+    COLORREF fill = m_dwGraph == m_dwKeyboardGraph ? m_dwTextColor : f.dim;
+    m_memDC.SetBkColor(fill);
+    m_memDC.SetTextColor(m_dwBgndColor);
+    CString text;
+    text.Format("%+d", ToInt(m_dwGraph == 1 ? selected->GetVoltageOffset() : selected->GetFrequencyOffset()));
+    CSize size = m_memDC.GetTextExtent(text);
+    if (m_bEdit && m_dwEditGraph == m_dwGraph)
+    {
+        size = m_memDC.GetTextExtent(m_strEdit + " ");
+        if (IsGotoNode() && (m_dwGotoStage == 1 || m_dwGotoStage == 2))
+            text = LoadStringA(m_dwGotoStage == 1 ? "Voltage from" : "Voltage to") + " " + m_strEdit;
+        else if (IsGotoNode())
+            text = LoadStringA(m_bEditAbsolute ? "Go to frequency" : "Go to voltage") + " " + m_strEdit;
+        else
+            text = m_strEdit;
+        if (m_bCursorBlink)
+            text += " ";
+    }
+    if (!IsZeroVoltagePState(selected))
+        m_memDC.TextOut(f.ox + xo - size.cx / 2, f.oy + f.gh - yo - 1 - (3 * size.cy) / 2, text);
 }
 
 // ---------------------------------------------------------------------------------

@@ -122,22 +122,22 @@ int CATIADLInterface::ADL2_OverdriveN_IsClockControlX2Supported()
                : 0;
 }
 
-// The member rule, by kind: hand-over members (E, R) ask an initialised emulator;
-// context members (C) succeed without a call while it is initialised; driver-only
-// members (D) always go to the driver.
-#define ADL_INTERFACE_EMULATED_E(name, args) \
-    if (IsEmulated())                        \
+// The member rule, by kind (see ATIADLInterfaceEntryPoints.h): while an initialised
+// emulator is attached, ANSWERED and REFUSED members ask it, CONTEXT members succeed
+// without a call and DRIVER_ONLY members go to the driver as always.
+#define ADL_INTERFACE_WHEN_EMULATED_ANSWERED(name, args) \
+    if (IsEmulated())                                    \
         return m_pEmulator->name args;
-#define ADL_INTERFACE_EMULATED_R(name, args) ADL_INTERFACE_EMULATED_E(name, args)
-#define ADL_INTERFACE_EMULATED_C(name, args) \
-    if (IsEmulated())                        \
+#define ADL_INTERFACE_WHEN_EMULATED_REFUSED(name, args) ADL_INTERFACE_WHEN_EMULATED_ANSWERED(name, args)
+#define ADL_INTERFACE_WHEN_EMULATED_CONTEXT(name, args) \
+    if (IsEmulated())                                   \
         return ADL_OK;
-#define ADL_INTERFACE_EMULATED_D(name, args)
+#define ADL_INTERFACE_WHEN_EMULATED_DRIVER_ONLY(name, args)
 
 #define ADL_INTERFACE_DEFINE_MEMBER(kind, name, params, args)    \
     int CATIADLInterface::name params                            \
     {                                                            \
-        ADL_INTERFACE_EMULATED_##kind(name, args)                \
+        ADL_INTERFACE_WHEN_EMULATED_##kind(name, args)           \
         return CEntryPointCall(m_pEntryPoints[ADL_EP_##name]) args; \
     }
 

@@ -355,6 +355,66 @@ TEST(FanSpeedCurveWnd, ButtonClickHoverAndResize)
     EXPECT_EQ(wnd.m_dwGraphHeight, (DWORD)(320 - 72 - barHeight));
 }
 
+// Where a paint shows an unselected node in column x: the middle of the first run of
+// the node colour from the top; y is -1 when the column shows none.
+CPoint DrawnNode(const Canvas& canvas, int x)
+{
+    const COLORREF node = CFanSpeedCurveWnd::Blend(0x000000, 0xFFFFFF, 0.5f);
+    int top = 0;
+    while (top < kClientHeight && canvas.At(x, top) != node)
+        top++;
+    int bottom = top;
+    while (bottom < kClientHeight && canvas.At(x, bottom) == node)
+        bottom++;
+    return CPoint(x, top < kClientHeight ? (top + bottom) / 2 : -1);
+}
+
+TEST(FanSpeedCurveWnd, SetCurveHitTestsMatchTheDrawingBeforeAnyPaint)
+{
+    CFanSpeedCurve first, second;
+    MakeCurve(first, { { 30, 40 }, { 70, 80 } });
+    MakeCurve(second, { { 20, 30 }, { 60, 90 } });
+
+    // Where the paint after these curves draws the node (70, 80): below the button bar.
+    TestCurveWnd painted;
+    ASSERT_TRUE(painted.Open());
+    painted.Prepare();
+    painted.SetCurve(0, &first);
+    painted.SetCurve(1, &second);
+    Canvas canvas(painted);
+    ASSERT_GT(painted.m_nButtonsHeight, 0);
+    const CPoint node = DrawnNode(canvas, PixelX(70));
+    ASSERT_GT(node.y, painted.m_nMarginTop);
+
+    struct Case
+    {
+        const char* name;
+        bool paintedBefore; // the window showed other curves with a bar before
+    };
+    const Case cases[] = { { "first curves on a prepared window", false },
+                           { "curves replaced on a painted window", true } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestCurveWnd wnd;
+        ASSERT_TRUE(wnd.Open());
+        wnd.Prepare();
+        if (c.paintedBefore)
+        {
+            wnd.SetCurve(0, &second);
+            wnd.SetCurve(1, &first);
+            Canvas before(wnd);
+        }
+        wnd.SetCurve(0, &first);
+        wnd.SetCurve(1, &second);
+        // No paint in between: the click lands on the node where it is drawn.
+        wnd.Click(node.x, node.y);
+        EXPECT_EQ(wnd.m_pSelectedNode, wnd.GetCurve(0)->GetTail());
+        EXPECT_EQ(wnd.m_nMarginTop, painted.m_nMarginTop);
+        EXPECT_EQ(Nodes(wnd.GetCurve(0)), Nodes(&first));
+    }
+}
+
 TEST(FanSpeedCurveWnd, SetModeClearsTheSelectionAndIgnoresOtherModes)
 {
     TestCurveWnd wnd;

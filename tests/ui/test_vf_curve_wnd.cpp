@@ -72,6 +72,51 @@ TEST_F(VfCurveWndTest, ButtonsFollowTheCurve)
     EXPECT_EQ(2u, wnd.m_dwButtonIDs[3]);
 }
 
+
+TEST_F(VfCurveWndTest, SetCurveHitTestsMatchTheDrawingBeforeAnyPaint)
+{
+    CVoltageFrequencyCurve curve;
+    MakeCurve(curve, 8);
+    CVoltageFrequencyCurve other;
+    MakeCurve(other, 4);
+
+    // Where the paint after SetCurve draws point 3 (950 mV, 1300 MHz): below the bar.
+    TestVfWnd painted;
+    ASSERT_TRUE(painted.Open());
+    painted.Prepare();
+    painted.SetCurve(&curve);
+    Canvas canvas(painted);
+    ASSERT_GT(painted.m_nButtonsHeight, 0);
+    const int x = painted.PixelX(950.0f);
+    const int y = painted.PixelY(1300.0f);
+    ASSERT_EQ(CVoltageFrequencyCurveWnd::Blend(0x000000, 0xFFFFFF, 0.5f), canvas.At(x, y));
+
+    struct Case
+    {
+        const char* name;
+        bool paintedBefore; // the window showed another curve with its bar before
+    };
+    const Case cases[] = {{"first curve on a prepared window", false}, {"curve replaced on a painted window", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestVfWnd wnd;
+        ASSERT_TRUE(wnd.Open());
+        wnd.Prepare();
+        if (c.paintedBefore)
+        {
+            wnd.SetCurve(&other);
+            Canvas before(wnd);
+        }
+        wnd.SetCurve(&curve);
+        // No paint in between: the click lands on the point where it is drawn.
+        wnd.Click(x, y);
+        EXPECT_EQ(3, wnd.GetSelectedNode());
+        EXPECT_EQ(painted.m_nMarginTop, wnd.m_nMarginTop);
+        EXPECT_EQ(std::vector<float>(8, 0.0f), Offsets(wnd));
+    }
+}
+
 TEST_F(VfCurveWndTest, ScannerStandsLeftOfHelpAtTheRightEdge)
 {
     Wow64() = 1;
@@ -217,6 +262,8 @@ TEST_F(VfCurveWndTest, CorePStatesSplitTheClientArea)
     curve.SetPstatesCore(8);
     curve.SetPstatesMem(3);
     wnd.SetCurve(&curve);
+    // Each graph's top margin holds the button bar, laid out by SetCurve.
+    wnd.MoveWindow(0, 0, 464, 2 * (32 + 40 + 100 + wnd.m_nButtonsHeight), TRUE);
     wnd.SetMode(4);
     EXPECT_EQ(0.0f, wnd.GetXMin());
     EXPECT_EQ(7.0f, wnd.GetXMax());
