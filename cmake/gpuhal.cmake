@@ -11,10 +11,14 @@ function(gpuhal_glob_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Wine prefix used by every test: made inside the build tree, never the user's own.
-set(GPUHAL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix for the tests")
-set(GPUHAL_TEST_ENV
-  "WINEPREFIX=${GPUHAL_WINEPREFIX}"
-  "WINEDEBUG=-all"
-  "WINEDLLOVERRIDES=mscoree,mshtml="
-  "WINEARCH=win32")
+# Environment of every test. A cross build runs its tests under Wine, in a prefix made
+# inside the build tree (never the user's own); a native build runs them as they are.
+set(GPUHAL_TEST_ENV "")
+if(CMAKE_CROSSCOMPILING)
+  set(GPUHAL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix for the tests")
+  set(GPUHAL_TEST_ENV
+    "WINEPREFIX=${GPUHAL_WINEPREFIX}"
+    "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=mscoree,mshtml="
+    "WINEARCH=win32")
+endif()
