@@ -135,7 +135,7 @@ file(COPY ${GPUHAL_SOURCE_DIR}/tests/consumer/ DESTINATION ${root}/src)
 build_against_prefix(${root}/src ${root}/build)
 
 # 3. Each exported header compiles on its own with only the installed folder and what the
-# package's target carries.
+# package's target carries, also in a host that defines UNICODE for its own code.
 file(GLOB exported_headers RELATIVE ${GPUHAL_SOURCE_DIR}/include ${GPUHAL_SOURCE_DIR}/include/*.h)
 set(header_sources)
 foreach(h ${exported_headers})
@@ -148,7 +148,8 @@ file(WRITE ${root}/headers/CMakeLists.txt
   "project(gpuhal_headers CXX)\n"
   "find_package(gpuhal 1.0 CONFIG REQUIRED)\n"
   "add_library(exported_headers OBJECT ${header_sources})\n"
-  "target_link_libraries(exported_headers PRIVATE gpuhal::gpuhal)\n")
+  "target_link_libraries(exported_headers PRIVATE gpuhal::gpuhal)\n"
+  "target_compile_definitions(exported_headers PRIVATE UNICODE _UNICODE)\n")
 build_against_prefix(${root}/headers ${root}/headers-build)
 
 # 4. Ship the DLLs next to the host and run it on the installed description files.
