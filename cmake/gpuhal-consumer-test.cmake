@@ -69,6 +69,10 @@ endif()
 # The README's section for hosts names every DLL that ships and every option, definition
 # and system library that the installed target hands to a host.
 file(READ ${GPUHAL_SOURCE_DIR}/README.md readme)
+string(FIND "${readme}" "## Using gpuhal from a host" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "README.md has no section \"Using gpuhal from a host\"")
+endif()
 string(REGEX REPLACE ".*## Using gpuhal from a host(.*)" "\\1" readme "${readme}")
 string(REGEX REPLACE "\n## .*" "" readme "${readme}")
 file(READ ${prefix}/lib/cmake/gpuhal/gpuhal-targets.cmake targets)
