@@ -47,7 +47,8 @@ public:
     _NvAPI_Status GetGPUIDFromPhysicalGPU(NvPhysicalGpuHandle__* hGpu, DWORD* pGpuId);
     _NvAPI_Status GetLogicalGPUHandles(NvLogicalGpuHandle__** phGpus, DWORD* pCount);
     _NvAPI_Status GetPhysicalGPUFromDisplay(NvDisplayHandle__* hDisplay, NvPhysicalGpuHandle__** phGpus, DWORD* pCount);
-    _NvAPI_Status GetPhysicalGPUFromGPUID(DWORD* pGpuId, NvPhysicalGpuHandle__** phGpu);
+    // The GPU id by value, as the driver takes it.
+    _NvAPI_Status GetPhysicalGPUFromGPUID(DWORD dwGpuId, NvPhysicalGpuHandle__** phGpu);
     _NvAPI_Status GetPhysicalGPUFromUnAttachedDisplay(NvUnAttachedDisplayHandle__* hDisplay, NvPhysicalGpuHandle__** phGpu);
     // Ordinary GPUs first, then those in compute-only (TCC) mode: the caller's array must
     // hold 2 x NVAPI_MAX_PHYSICAL_GPUS handles.

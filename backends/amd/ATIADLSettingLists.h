@@ -199,14 +199,20 @@ inline const ADLOD8SingleInitSetting* FindOD8CachedSetting(const ADLOD8SingleIni
     return &pList[nSetting];
 }
 
-// "ADL2_Overdrive8_Setting_Set" with a zeroed output record of 39 settings; 1 on success.
+// "ADL2_Overdrive8_Setting_Set" with pSet's 39 settings and a zeroed output record of 39
+// settings; 1 on success. Both go to the driver in buffers of the full driver record
+// (ADLOD8DriverRecord): a driver that reads or writes all 77 entries stays inside them
+// and finds the entries beyond the count zero, nothing requested or reset.
 inline int ApplyOD8SetSetting(CATIADLInterface& adl, ADL_CONTEXT_HANDLE hContext, int iAdapterIndex,
-                              ADLOD8SetSetting* pSet)
+                              const ADLOD8SetSetting* pSet)
 {
-    ADLOD8CurrentSetting output;
+    ADLOD8SetSettingDriverRecord set;
+    memset(&set, 0, sizeof(set));
+    set.record = *pSet;
+    ADLOD8CurrentSettingDriverRecord output;
     memset(&output, 0, sizeof(output));
-    output.count = ADL_OD8_COUNT;
-    return adl.ADL2_Overdrive8_Setting_Set(hContext, iAdapterIndex, pSet, &output) == ADL_OK ? 1 : 0;
+    output.record.count = ADL_OD8_COUNT;
+    return adl.ADL2_Overdrive8_Setting_Set(hContext, iAdapterIndex, &set.record, &output.record) == ADL_OK ? 1 : 0;
 }
 
 // A set record (count 39, every other entry zero) requesting the ten fan curve settings

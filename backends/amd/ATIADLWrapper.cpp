@@ -253,11 +253,15 @@ int CATIADLWrapper::Init()
 
         if (m_nOverdriveVersion[dwAdapter] >= 8)
         {
-            ADLOD8InitSetting& init = m_od8InitSetting[dwAdapter];
+            // The driver fills a buffer of its full record; the cache keeps the 39 entries.
+            ADLOD8InitSettingDriverRecord init;
             memset(&init, 0, sizeof(init));
-            init.count = ADL_OD8_COUNT;
-            if (m_interface.ADL2_Overdrive8_Init_Setting_Get(m_hADL2Context, nAdapterIndex, &init) == ADL_OK)
+            init.record.count = ADL_OD8_COUNT;
+            if (m_interface.ADL2_Overdrive8_Init_Setting_Get(m_hADL2Context, nAdapterIndex, &init.record) == ADL_OK)
                 m_bOD8InitSettingValid[dwAdapter] = 1;
+            m_od8InitSetting[dwAdapter] = init.record;
+            // A driver of the larger record may report its own count: the cache holds 39.
+            m_od8InitSetting[dwAdapter].count = (int)BoundCount(init.record.count, ADL_OD8_COUNT);
 
             int nCaps = 0;
             int nCount = kOD8X2RequestCount;

@@ -871,8 +871,8 @@ DWORD CATIADLWrapper::I2CGetBusNum()
 
 int CATIADLWrapper::I2CRead(BYTE bus, BYTE address, BYTE reg, BYTE* pData, DWORD dwLength)
 {
-    return TransferI2C(m_interface, m_adapterInfo[GetSelectedAdapter()].iAdapterIndex, ADL_DL_I2C_ACTIONREAD, bus,
-                       (address << 1) | 1, reg, pData, dwLength);
+    return TransferI2C(m_interface, m_adapterInfo[GetSelectedAdapter()].iAdapterIndex,
+                       ADL_DL_I2C_ACTIONREAD_REPEATEDSTART, bus, (address << 1) | 1, reg, pData, dwLength);
 }
 
 int CATIADLWrapper::I2CWrite(BYTE bus, BYTE address, BYTE reg, BYTE* pData, DWORD dwLength)

@@ -188,9 +188,10 @@ _NvAPI_Status CNVAPIInterface::GetPhysicalGPUFromDisplay(NvDisplayHandle__* hDis
     return CallOwnRetried(QueryInterface(NVAPI_ID_GetPhysicalGPUsFromDisplay), hDisplay, phGpus, pCount);
 }
 
-_NvAPI_Status CNVAPIInterface::GetPhysicalGPUFromGPUID(DWORD* pGpuId, NvPhysicalGpuHandle__** phGpu)
+_NvAPI_Status CNVAPIInterface::GetPhysicalGPUFromGPUID(DWORD dwGpuId, NvPhysicalGpuHandle__** phGpu)
 {
-    return CallOwnRetried(QueryInterface(NVAPI_ID_GetPhysicalGPUFromGPUID), pGpuId, phGpu);
+    // The driver takes the id itself: a pointer would be read as the id.
+    return CallOwnRetried(QueryInterface(NVAPI_ID_GetPhysicalGPUFromGPUID), dwGpuId, phGpu);
 }
 
 _NvAPI_Status CNVAPIInterface::GetPhysicalGPUFromUnAttachedDisplay(NvUnAttachedDisplayHandle__* hDisplay, NvPhysicalGpuHandle__** phGpu)

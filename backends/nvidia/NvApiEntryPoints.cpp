@@ -146,9 +146,9 @@ NvAPI_Status NvAPI_GetGPUIDfromPhysicalGPU(NvPhysicalGpuHandle hGpu, DWORD* pGpu
     return NvApiCall(NVAPI_ID_GetGPUIDfromPhysicalGPU, hGpu, pGpuId);
 }
 
-NvAPI_Status NvAPI_GetPhysicalGPUFromGPUID(DWORD* pGpuId, NvPhysicalGpuHandle* phGpu)
+NvAPI_Status NvAPI_GetPhysicalGPUFromGPUID(DWORD dwGpuId, NvPhysicalGpuHandle* phGpu)
 {
-    return NvApiCall(NVAPI_ID_GetPhysicalGPUFromGPUID, pGpuId, phGpu);
+    return NvApiCall(NVAPI_ID_GetPhysicalGPUFromGPUID, dwGpuId, phGpu);
 }
 
 NvAPI_Status NvAPI_GPU_GetFullName(NvPhysicalGpuHandle hGpu, char* szName)

@@ -33,7 +33,8 @@ NvAPI_Status NvAPI_GetDisplayDriverMemoryInfo(NvDisplayHandle hDisplay, NV_DISPL
 NvAPI_Status NvAPI_GetPhysicalGPUsFromDisplay(NvDisplayHandle hDisplay, NvPhysicalGpuHandle* phGpus, DWORD* pCount);
 NvAPI_Status NvAPI_GetPhysicalGPUFromUnAttachedDisplay(NvUnAttachedDisplayHandle hDisplay, NvPhysicalGpuHandle* phGpu);
 NvAPI_Status NvAPI_GetGPUIDfromPhysicalGPU(NvPhysicalGpuHandle hGpu, DWORD* pGpuId);
-NvAPI_Status NvAPI_GetPhysicalGPUFromGPUID(DWORD* pGpuId, NvPhysicalGpuHandle* phGpu);
+// The GPU id goes by value (a 32-bit word), as the driver takes it.
+NvAPI_Status NvAPI_GetPhysicalGPUFromGPUID(DWORD dwGpuId, NvPhysicalGpuHandle* phGpu);
 
 // GPU identity
 NvAPI_Status NvAPI_GPU_GetFullName(NvPhysicalGpuHandle hGpu, char* szName);

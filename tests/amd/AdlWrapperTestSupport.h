@@ -44,6 +44,7 @@ public:
     using CATIADLWrapper::m_dwODNExtCount;
     using CATIADLWrapper::m_odnExtSettings;
     using CATIADLWrapper::m_bOD8InitSettingValid;
+    using CATIADLWrapper::m_od8InitSetting;
     using CATIADLWrapper::m_dwOD8X2Caps;
     using CATIADLWrapper::m_dwOD8X2Count;
     using CATIADLWrapper::m_od8X2Settings;

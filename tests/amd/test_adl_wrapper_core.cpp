@@ -702,6 +702,119 @@ TEST_F(AdlWrapperTest, TuningControlOverrideEdgeCases)
     EXPECT_EQ(dwReads, FakeAdl::GetCallCount(ADL_EP_ADL2_Overdrive8_Current_SettingX2_Get));
 }
 
+// ---- Overdrive 8 records of the full driver size ----
+
+// A driver built against the 77-entry records reads and writes all of each record,
+// whatever its count says. These handlers act so: they check that everything beyond the
+// 39 entries the library fills is zero, then write every byte of the full record.
+namespace
+{
+const BYTE kGuard = 0xC3;
+const BYTE kDriverFill = 0x5A;
+
+struct FullRecordDriver
+{
+    CAdlTestWrapper* pWrapper = nullptr;
+    int nInitCount = 0;      // count field the library sent
+    int bInitSpareZero = 0;  // the entries beyond the count were zero
+    int nSetCount = 0;
+    int nOutputCount = 0;
+    int bSetSpareZero = 0;
+    int bOutputSpareZero = 0;
+    int bNeighbourGuarded = 0;
+
+    static bool AllZero(const void* p, size_t cb)
+    {
+        const BYTE* pb = static_cast<const BYTE*>(p);
+        for (size_t i = 0; i < cb; i++)
+            if (pb[i])
+                return false;
+        return true;
+    }
+
+    static int Init(void* pContext, DWORD, const UINT_PTR* args, DWORD)
+    {
+        FullRecordDriver* pDriver = static_cast<FullRecordDriver*>(pContext);
+        ADLOD8InitSettingDriverRecord* pRecord = reinterpret_cast<ADLOD8InitSettingDriverRecord*>(args[2]);
+        pDriver->nInitCount = pRecord->record.count;
+        pDriver->bInitSpareZero = AllZero(pRecord->spare, sizeof(pRecord->spare));
+        // The next adapter's cached record gets a guard pattern just before the write.
+        memset(&pDriver->pWrapper->m_od8InitSetting[1], kGuard, sizeof(ADLOD8InitSetting));
+        pDriver->bNeighbourGuarded = 1;
+        memset(pRecord, kDriverFill, sizeof(*pRecord));
+        pRecord->record.count = ADL_OD8_DRIVER_COUNT;
+        for (int i = 0; i < ADL_OD8_COUNT; i++)
+            pRecord->record.od8SettingTable[i] = {i, -i, 1000 + i, 500 + i};
+        return ADL_OK;
+    }
+
+    static int Set(void* pContext, DWORD, const UINT_PTR* args, DWORD)
+    {
+        FullRecordDriver* pDriver = static_cast<FullRecordDriver*>(pContext);
+        const ADLOD8SetSettingDriverRecord* pSet = reinterpret_cast<const ADLOD8SetSettingDriverRecord*>(args[2]);
+        ADLOD8CurrentSettingDriverRecord* pOutput = reinterpret_cast<ADLOD8CurrentSettingDriverRecord*>(args[3]);
+        pDriver->nSetCount = pSet->record.count;
+        pDriver->bSetSpareZero = AllZero(pSet->spare, sizeof(pSet->spare));
+        pDriver->nOutputCount = pOutput->record.count;
+        pDriver->bOutputSpareZero = AllZero(pOutput->spare, sizeof(pOutput->spare));
+        memset(pOutput, kDriverFill, sizeof(*pOutput));
+        return ADL_OK;
+    }
+};
+}  // namespace
+
+TEST_F(AdlWrapperTest, Overdrive8InitRecordOfTheFullDriverSizeStaysInItsBuffer)
+{
+    SetupGpus(1, 8);
+    FullRecordDriver driver;
+    driver.pWrapper = m_pWrapper.get();
+    FakeAdl::SetHandler(ADL_EP_ADL2_Overdrive8_Init_Setting_Get, &FullRecordDriver::Init, &driver);
+    ASSERT_EQ(1, InitWrapper());
+
+    ASSERT_TRUE(driver.bNeighbourGuarded);
+    EXPECT_EQ(ADL_OD8_COUNT, driver.nInitCount);
+    EXPECT_TRUE(driver.bInitSpareZero);
+    // The record after adapter 0's cache is untouched by the driver's write.
+    const BYTE* pNeighbour = reinterpret_cast<const BYTE*>(&m_pWrapper->m_od8InitSetting[1]);
+    for (size_t i = 0; i < sizeof(ADLOD8InitSetting); i++)
+        ASSERT_EQ(kGuard, pNeighbour[i]) << "byte " << i;
+    // The cache holds the 39 entries, its count bounded to what it holds.
+    EXPECT_EQ(1, m_pWrapper->m_bOD8InitSettingValid[0]);
+    const ADLOD8InitSetting& cached = m_pWrapper->m_od8InitSetting[0];
+    EXPECT_EQ(ADL_OD8_COUNT, cached.count);
+    EXPECT_EQ(38, cached.od8SettingTable[38].featureID);
+    EXPECT_EQ(1038, cached.od8SettingTable[38].maxValue);
+    EXPECT_EQ(538, cached.od8SettingTable[38].defaultValue);
+}
+
+TEST_F(AdlWrapperTest, Overdrive8SetRecordsOfTheFullDriverSizeCarryNothingBeyondTheCount)
+{
+    SetupGpus(1, 8);
+    SetOD8InitSettingsX2(0x10000, {});
+    std::vector<int> current(ADL_OD8_COUNT, 7);
+    current[ATIADL_OD8_TUNING_CONTROL] = 1;
+    SetOD8CurrentSettingsX2(current);
+    FullRecordDriver driver;
+    FakeAdl::SetHandler(ADL_EP_ADL2_Overdrive8_Setting_Set, &FullRecordDriver::Set, &driver);
+    ASSERT_EQ(1, InitWrapper());
+
+    // Sentinels on either side of the call's frame.
+    volatile DWORD dwBefore = 0x13579BDF;
+    EXPECT_EQ(1, m_pWrapper->OverrideOD8TuningControl());
+    volatile DWORD dwAfter = 0x2468ACE0;
+    ASSERT_EQ(1u, FakeAdl::GetCallCount(ADL_EP_ADL2_Overdrive8_Setting_Set));
+    EXPECT_EQ(ADL_OD8_COUNT, driver.nSetCount);
+    EXPECT_EQ(ADL_OD8_COUNT, driver.nOutputCount);
+    // Nothing requested, reset or valued beyond the 39 entries, and room for the output.
+    EXPECT_TRUE(driver.bSetSpareZero);
+    EXPECT_TRUE(driver.bOutputSpareZero);
+    EXPECT_EQ(0x13579BDFu, dwBefore);
+    EXPECT_EQ(0x2468ACE0u, dwAfter);
+    // The wrapper's state is intact: the same override runs again.
+    EXPECT_EQ(1, m_pWrapper->OverrideOD8TuningControl());
+    EXPECT_EQ(0x10000u, m_pWrapper->m_dwOD8X2Caps[0]);
+}
+
 // ---- multi-GPU locks ----
 
 TEST_F(AdlWrapperTest, ControlLocksUseTheSelectedGpusLocation)

@@ -98,7 +98,7 @@ TEST_F(NVAPIInterfaceTest, EachMemberCallsItsInterfaceIdOnce)
         {"GetGPUIDFromPhysicalGPU", NVAPI_ID_GetGPUIDfromPhysicalGPU, [&] { return n.GetGPUIDFromPhysicalGPU(g, &dw); }},
         {"GetLogicalGPUHandles", NVAPI_ID_EnumLogicalGPUs, [&] { return n.GetLogicalGPUHandles(hl, &dw); }},
         {"GetPhysicalGPUFromDisplay", NVAPI_ID_GetPhysicalGPUsFromDisplay, [&] { return n.GetPhysicalGPUFromDisplay(d, hg, &dw); }},
-        {"GetPhysicalGPUFromGPUID", NVAPI_ID_GetPhysicalGPUFromGPUID, [&] { return n.GetPhysicalGPUFromGPUID(&dw, hg); }},
+        {"GetPhysicalGPUFromGPUID", NVAPI_ID_GetPhysicalGPUFromGPUID, [&] { return n.GetPhysicalGPUFromGPUID(dw, hg); }},
         {"GetPhysicalGPUFromUnAttachedDisplay", NVAPI_ID_GetPhysicalGPUFromUnAttachedDisplay, [&] { return n.GetPhysicalGPUFromUnAttachedDisplay(u, hg); }},
         {"GetUnAttachedAssociatedNvidiaDisplayName", NVAPI_ID_GetUnAttachedAssociatedNvidiaDisplayName, [&] { return n.GetUnAttachedAssociatedNvidiaDisplayName(u, sz); }},
         {"GetVersionString", NVAPI_ID_GetInterfaceVersionString, [&] { return n.GetVersionString(sz); }},
@@ -175,6 +175,25 @@ TEST_F(NVAPIInterfaceTest, EachMemberCallsItsInterfaceIdOnce)
             EXPECT_EQ(call.args[0], (UINT_PTR)g);  // the GPU handle travels first
         }
     }
+}
+
+// The driver takes the GPU id itself as its first argument; handed a pointer it would
+// read the pointer's value as the id.
+TEST_F(NVAPIInterfaceTest, PhysicalGpuFromGpuIdPassesTheIdByValue)
+{
+    ASSERT_EQ(m_nvapi.Init(), NVAPI_OK);
+    FakeNvApi::Reset();
+    NvPhysicalGpuHandle__* hAnswer = GpuHandle(0x700);
+    FakeNvApi::SetAnswerValue(NVAPI_ID_GetPhysicalGPUFromGPUID, 1, hAnswer);
+
+    NvPhysicalGpuHandle__* hGpu = nullptr;
+    EXPECT_EQ(m_nvapi.GetPhysicalGPUFromGPUID(0x0300, &hGpu), NVAPI_OK);
+    EXPECT_EQ(hGpu, hAnswer);
+    FAKENVAPI_CALL call = {};
+    ASSERT_TRUE(FakeNvApi::GetCall(0, &call));
+    EXPECT_EQ(call.dwId, NVAPI_ID_GetPhysicalGPUFromGPUID);
+    EXPECT_EQ(call.args[0], (UINT_PTR)0x0300);
+    EXPECT_EQ(call.args[1], (UINT_PTR)&hGpu);
 }
 
 TEST_F(NVAPIInterfaceTest, PhysicalGpuHandlesPutTheTccGpusLast)

@@ -18,9 +18,11 @@
 #define ADL_DL_FANCTRL_SPEED_TYPE_RPM 2
 #define ADL_DL_FANCTRL_FLAG_USER_DEFINED_SPEED 1
 
-// I2C actions
+// I2C actions. Every read is sent as a read with a repeated start (3): the register
+// address is written and the data read back in one transfer. (The plain read action,
+// which the library never sends, is 1.)
 #define ADL_DL_I2C_ACTIONWRITE 2
-#define ADL_DL_I2C_ACTIONREAD 3
+#define ADL_DL_I2C_ACTIONREAD_REPEATEDSTART 3
 
 // Overdrive N record modes
 #define ADL_ODN_MODE_CURRENT 0

@@ -48,6 +48,33 @@ typedef struct ADLOD8SetSetting
 static_assert(sizeof(ADLOD8SingleSetSetting) == 12, "");
 static_assert(sizeof(ADLOD8SetSetting) == 4 + ADL_OD8_COUNT * 12, "");
 
+// The room a driver gets. Drivers built against the current public records hold 77
+// entries in each of the three records above (1240, 312 and 928 bytes: the same header
+// and entry fields, so the first 39 entries sit at the same offsets), and such a driver
+// may read or write the whole record whatever its count says. The 39-entry records stay
+// where a host or the emulator sees them; every buffer the library hands the driver is
+// one of these, the 39-entry record first and the spare entries zeroed, so that a write
+// of the full record stays inside it and a read finds nothing requested beyond entry 38.
+#define ADL_OD8_DRIVER_COUNT 77
+
+template <class Record, class Entry>
+struct ADLOD8DriverRecord
+{
+    Record record;  // count ADL_OD8_COUNT
+    Entry spare[ADL_OD8_DRIVER_COUNT - ADL_OD8_COUNT];
+};
+
+typedef ADLOD8DriverRecord<ADLOD8InitSetting, ADLOD8SingleInitSetting> ADLOD8InitSettingDriverRecord;
+typedef ADLOD8DriverRecord<ADLOD8CurrentSetting, int> ADLOD8CurrentSettingDriverRecord;
+typedef ADLOD8DriverRecord<ADLOD8SetSetting, ADLOD8SingleSetSetting> ADLOD8SetSettingDriverRecord;
+
+static_assert(offsetof(ADLOD8InitSettingDriverRecord, spare) == sizeof(ADLOD8InitSetting), "");
+static_assert(sizeof(ADLOD8InitSettingDriverRecord) == 1240, "");
+static_assert(offsetof(ADLOD8CurrentSettingDriverRecord, spare) == sizeof(ADLOD8CurrentSetting), "");
+static_assert(sizeof(ADLOD8CurrentSettingDriverRecord) == 312, "");
+static_assert(offsetof(ADLOD8SetSettingDriverRecord, spare) == sizeof(ADLOD8SetSetting), "");
+static_assert(sizeof(ADLOD8SetSettingDriverRecord) == 928, "");
+
 typedef struct ADLSingleSensorData
 {
     int supported;

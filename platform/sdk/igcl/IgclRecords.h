@@ -105,7 +105,9 @@ typedef struct _ctl_oc_telemetry_item_t
 
 #define CTL_FAN_COUNT 5
 
-// Power telemetry of one device adapter (ctlPowerTelemetryGet).
+// Power telemetry of one device adapter (ctlPowerTelemetryGet), sent as version 0 with
+// its 808 bytes. The public record continues past fanSpeed with fields of later versions;
+// a version 0 request is answered within these 808 bytes, so the tail is not declared.
 typedef struct _ctl_power_telemetry_t
 {
     uint32_t Size;  // 808

@@ -57,6 +57,8 @@ NVAPI_CHECK_OFFSET(NV_GPU_DISPLAYIDS, displayId, 8);
 #define NV_GPU_DISPLAYIDS_VER 0x30010u
 static_assert(NV_GPU_DISPLAYIDS_VER == NvApiMakeVersion(sizeof(NV_GPU_DISPLAYIDS), 3), "");
 
+// 100 bytes, 4 more than the public record: every named offset agrees with it, and the
+// driver writes no more than the public 96 bytes, so the larger buffer is harmless.
 struct NV_TIMING
 {
     WORD HVisible;
@@ -124,6 +126,9 @@ static_assert(NV_TIMING_INPUT_VER == NvApiMakeVersion(sizeof(NV_TIMING_INPUT), 1
 
 // ---------------------------------------------------------------------------------------
 // I2C transfers
+// Drivers below 301.00 are handed the 44-byte record under version 1 (0x1002C). The
+// public version 1 record is 32 bytes (0x10020); its 32 bytes agree with the first 32
+// here, and these older drivers have always taken the word below, so it is kept.
 #define NV_I2C_INFO_VER_OLD 0x1002Cu  // drivers below 301.00
 #define NV_I2C_INFO_VER 0x3002Cu
 #define NV_I2C_SPEED_OLD 40
