@@ -17,6 +17,7 @@
 #include "GpuHalApi.h"
 #include "Mfc.h"
 #include "NVAPIInterface.h"
+#include "NVAPIRecordVersions.h"
 #include "NVAPIWrapperState.h"
 #include "nvapi/NvApi.h"
 
@@ -325,6 +326,12 @@ protected:
     int IsClockDomainIdWorkaroundActive();
     // The capability word of GPU dwIndex (InitCaps).
     DWORD ProbeCaps(NvPhysicalGpuHandle__* hGpu);
+    // The cooler records in the form the driver takes (m_recordVersions), zeroed beyond
+    // what the driver writes; 0 when the driver refuses. NVAPIWrapperFans.cpp.
+    int ReadLegacyCoolerSettings(DWORD dwVersionWord, NV_GPU_GETCOOLER_SETTINGS_V4& settings);
+    // pCount (may be NULL) receives the driver's cooler count.
+    int ReadClientCoolerControl(NvPhysicalGpuHandle__* hGpu, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1& control,
+                                DWORD* pCount);
 
     CNVAPIInterface m_interface;
     CNVAPIWrapperState m_state;
@@ -350,6 +357,9 @@ protected:
     int m_bDebugMode;       // set by the curve writes
     LONG m_nVFCoreClockMultiplier;  // 2
     DWORD m_dwTimestamp;
+    // The version words the driver accepted for the records that have two; forgotten at
+    // Uninit and when the driver version changes.
+    CNVAPIRecordVersions m_recordVersions;
 
 private:
     CNVAPIWrapper(const CNVAPIWrapper&) = delete;

@@ -77,6 +77,7 @@ void CNVAPIWrapper::Uninit()
 {
     m_interface.Uninit();
     UnselectDevice();
+    m_recordVersions.Forget();
 }
 
 int CNVAPIWrapper::IsInitialized()

@@ -40,18 +40,33 @@ LONG ToSigned(float fValue)
     return (LONG)fValue;
 }
 
-// Reads the client cooler control record of hGpu and hands out the driver's cooler count
-// (pCount may be NULL); 0 when the driver refuses.
-int ReadCoolerControl(NvPhysicalGpuHandle__* hGpu, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1& control, DWORD* pCount)
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Cooler records (both have two version words: NvApiCoolerRecords.h)
+
+int CNVAPIWrapper::ReadLegacyCoolerSettings(DWORD dwVersionWord, NV_GPU_GETCOOLER_SETTINGS_V4& settings)
 {
-    NvApiPrepareRecord(control, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER);
-    if (NvAPI_GPU_ClientFanCoolersGetControl(hGpu, &control) != NVAPI_OK)
+    NvPhysicalGpuHandle__* hGpu = m_state.m_hGpu;
+    return m_recordVersions.Send(hGpu, m_dwVersion, dwVersionWord, [&](DWORD dwSent) {
+        NvApiPrepareRecord(settings, dwSent);
+        return m_interface.GpuGetCoolerSettings(hGpu, NV_COOLER_TARGET_ALL, &settings);
+    }) == NVAPI_OK;
+}
+
+int CNVAPIWrapper::ReadClientCoolerControl(NvPhysicalGpuHandle__* hGpu, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1& control,
+                                           DWORD* pCount)
+{
+    // The write that may follow sends the record back under the word it was read with.
+    if (m_recordVersions.Send(hGpu, m_dwVersion, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER, [&](DWORD dwSent) {
+            NvApiPrepareRecord(control, dwSent);
+            return NvAPI_GPU_ClientFanCoolersGetControl(hGpu, &control);
+        }) != NVAPI_OK)
         return 0;
     if (pCount)
         *pCount = control.count;
     return 1;
 }
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Client fan coolers
@@ -103,7 +118,7 @@ int CNVAPIWrapper::ClientFanCoolers_GetStatus(NvPhysicalGpuHandle__* hGpu, DWORD
     if (bCorrect)
     {
         std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1> pControl(new NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1);
-        if (ReadCoolerControl(hGpu, *pControl, NULL))
+        if (ReadClientCoolerControl(hGpu, *pControl, NULL))
         {
             for (DWORD dwCooler = 0; dwCooler < dwCoolers; dwCooler++)
             {
@@ -143,7 +158,7 @@ int CNVAPIWrapper::ClientFanCoolers_GetControl(NvPhysicalGpuHandle__* hGpu, DWOR
                                                DWORD* pLevel3, int* pAuto3)
 {
     std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1> pControl(new NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1);
-    if (!ReadCoolerControl(hGpu, *pControl, pCount))
+    if (!ReadClientCoolerControl(hGpu, *pControl, pCount))
         return 0;
     DWORD* pLevels[NV_CLIENT_FAN_COOLERS_USED] = {pLevel0, pLevel1, pLevel2, pLevel3};
     int* pAutos[NV_CLIENT_FAN_COOLERS_USED] = {pAuto0, pAuto1, pAuto2, pAuto3};
@@ -164,7 +179,7 @@ int CNVAPIWrapper::ClientFanCoolers_SetControl(NvPhysicalGpuHandle__* hGpu, DWOR
                                                DWORD* pLevel3, int* pAuto3)
 {
     std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1> pControl(new NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1);
-    if (!ReadCoolerControl(hGpu, *pControl, pCount))
+    if (!ReadClientCoolerControl(hGpu, *pControl, pCount))
         return 0;
     DWORD* pLevels[NV_CLIENT_FAN_COOLERS_USED] = {pLevel0, pLevel1, pLevel2, pLevel3};
     int* pAutos[NV_CLIENT_FAN_COOLERS_USED] = {pAuto0, pAuto1, pAuto2, pAuto3};
@@ -193,14 +208,6 @@ namespace
 DWORD LegacyCoolerSettingsVersion(DWORD dwDriverVersion)
 {
     return dwDriverVersion < 18000 ? NV_GPU_GETCOOLER_SETTINGS_VER_OLD : NV_GPU_GETCOOLER_SETTINGS_VER;
-}
-
-// Reads the legacy cooler settings of all coolers in the form dwVersionWord names.
-int ReadLegacyCoolerSettings(CNVAPIInterface& nvapi, NvPhysicalGpuHandle__* hGpu, DWORD dwVersionWord,
-                             NV_GPU_GETCOOLER_SETTINGS_V4& settings)
-{
-    NvApiPrepareRecord(settings, dwVersionWord);
-    return nvapi.GpuGetCoolerSettings(hGpu, NV_COOLER_TARGET_ALL, &settings) == NVAPI_OK;
 }
 
 // The full-scale RPM of each client cooler into four entries (entries of coolers the
@@ -235,8 +242,7 @@ int CNVAPIWrapper::GetFanSpeed(DWORD* pPercent0, DWORD* pRpm0, DWORD* pPercent1,
     std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> pSettings(new NV_GPU_GETCOOLER_SETTINGS_V4);
     if (m_dwVersion < 29500 && pPercent0)
     {
-        if (!ReadLegacyCoolerSettings(m_interface, m_state.m_hGpu, LegacyCoolerSettingsVersion(m_dwVersion),
-                                      *pSettings) ||
+        if (!ReadLegacyCoolerSettings(LegacyCoolerSettingsVersion(m_dwVersion), *pSettings) ||
             pSettings->count == 0)
             return 0;
         *pPercent0 = pSettings->cooler[0].currentLevel;
@@ -244,8 +250,7 @@ int CNVAPIWrapper::GetFanSpeed(DWORD* pPercent0, DWORD* pRpm0, DWORD* pPercent1,
             *pRpm0 = 0;
         return 1;
     }
-    if (!ReadLegacyCoolerSettings(m_interface, m_state.m_hGpu, NV_GPU_GETCOOLER_SETTINGS_VER_TACH, *pSettings) ||
-        pSettings->count == 0)
+    if (!ReadLegacyCoolerSettings(NV_GPU_GETCOOLER_SETTINGS_VER_TACH, *pSettings) || pSettings->count == 0)
         return 0;
     if (pPercent0)
         *pPercent0 = pSettings->cooler[0].currentLevel;
@@ -278,7 +283,7 @@ int CNVAPIWrapper::GetFanSpeedRange(DWORD* pMin0, DWORD* pMax0, DWORD* pMin1, DW
     if (m_bAutoRestore && !RestoreDevice())
         return 0;
     std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> pSettings(new NV_GPU_GETCOOLER_SETTINGS_V4);
-    if (!ReadLegacyCoolerSettings(m_interface, m_state.m_hGpu, LegacyCoolerSettingsVersion(m_dwVersion), *pSettings))
+    if (!ReadLegacyCoolerSettings(LegacyCoolerSettingsVersion(m_dwVersion), *pSettings))
         return 0;
     if (pMin0)
         *pMin0 = pSettings->cooler[0].currentMinLevel;
@@ -302,7 +307,7 @@ int CNVAPIWrapper::IsAutoFanSpeed(int nFan)
     if (m_bAutoRestore && !RestoreDevice())
         return 0;
     std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> pSettings(new NV_GPU_GETCOOLER_SETTINGS_V4);
-    if (!ReadLegacyCoolerSettings(m_interface, m_state.m_hGpu, LegacyCoolerSettingsVersion(m_dwVersion), *pSettings))
+    if (!ReadLegacyCoolerSettings(LegacyCoolerSettingsVersion(m_dwVersion), *pSettings))
         return 0;
     return pSettings->cooler[0].currentPolicy != NV_COOLER_POLICY_MANUAL;
 }
@@ -345,8 +350,7 @@ int CNVAPIWrapper::SetFanSpeed(int nFan, DWORD dwSpeed)
         if (m_bAutoRestore && !RestoreDevice())
             return 0;
         std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> pSettings(new NV_GPU_GETCOOLER_SETTINGS_V4);
-        if (!ReadLegacyCoolerSettings(m_interface, m_state.m_hGpu, LegacyCoolerSettingsVersion(m_dwVersion),
-                                      *pSettings))
+        if (!ReadLegacyCoolerSettings(LegacyCoolerSettingsVersion(m_dwVersion), *pSettings))
             return 0;
         const NV_GPU_COOLER_SETTINGS_ENTRY& cooler = pSettings->cooler[0];
 

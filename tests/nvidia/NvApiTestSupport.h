@@ -61,6 +61,11 @@ public:
     {
         Call<PFN_FAKENVAPI_SET_HANDLER>("FakeNvApi_SetHandler", dwId, pfnHandler, pContext);
     }
+    // dwId accepts only records whose version word (argument dwArg) is dwVersionWord.
+    static void SetAcceptedVersion(DWORD dwId, DWORD dwArg, DWORD dwVersionWord)
+    {
+        Call<PFN_FAKENVAPI_SET_ACCEPTED_VERSION>("FakeNvApi_SetAcceptedVersion", dwId, dwArg, dwVersionWord);
+    }
     static void SetCapture(DWORD dwId, DWORD dwArg, DWORD cbSize)
     {
         Call<PFN_FAKENVAPI_SET_CAPTURE>("FakeNvApi_SetCapture", dwId, dwArg, cbSize);

@@ -770,21 +770,27 @@ TEST_F(ClientCoolerTest, StatusCorrectionsOfOlderDriversWithExtendedFanControl)
     EXPECT_EQ(m_wrapper.IsAutoFanSpeed(2), 0);
 }
 
+// One legacy cooler at 35 % (range 30 to 100, 1800 RPM) under dwPolicy; default policy 32.
+std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> MakeLegacyCoolerSettings(DWORD dwPolicy)
+{
+    std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> pSettings(new NV_GPU_GETCOOLER_SETTINGS_V4());
+    pSettings->count = 1;
+    pSettings->cooler[0].currentLevel = 35;
+    pSettings->cooler[0].currentMinLevel = 30;
+    pSettings->cooler[0].currentMaxLevel = 100;
+    pSettings->cooler[0].currentPolicy = dwPolicy;
+    pSettings->cooler[0].defaultPolicy = 32;
+    pSettings->cooler[0].tachometerRpm = 1800;
+    pSettings->cooler[0].tachometerPresent = 1;
+    return pSettings;
+}
+
 class LegacyCoolerTest : public NvApiControlsTest
 {
 protected:
     void Script(DWORD dwPolicy)
     {
-        std::unique_ptr<NV_GPU_GETCOOLER_SETTINGS_V4> pSettings(new NV_GPU_GETCOOLER_SETTINGS_V4());
-        pSettings->count = 1;
-        pSettings->cooler[0].currentLevel = 35;
-        pSettings->cooler[0].currentMinLevel = 30;
-        pSettings->cooler[0].currentMaxLevel = 100;
-        pSettings->cooler[0].currentPolicy = dwPolicy;
-        pSettings->cooler[0].defaultPolicy = 32;
-        pSettings->cooler[0].tachometerRpm = 1800;
-        pSettings->cooler[0].tachometerPresent = 1;
-        m_reads = &Answer(NVAPI_ID_GPU_GetCoolerSettings, 2, *pSettings);
+        m_reads = &Answer(NVAPI_ID_GPU_GetCoolerSettings, 2, *MakeLegacyCoolerSettings(dwPolicy));
         m_writes = &Record(NVAPI_ID_GPU_SetCoolerLevels, 2, sizeof(NV_GPU_SETCOOLER_LEVEL_V2));
         DWORD dwTach = 1234;
         FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_GetTachReading, 1, dwTach);
@@ -843,6 +849,233 @@ TEST_F(LegacyCoolerTest, ManualPolicyWritesOnce)
     ASSERT_EQ(m_writes->Count(), 1u);
     EXPECT_EQ(m_writes->At<NV_GPU_SETCOOLER_LEVEL_V2>(0).cooler[0].currentLevel, 55u);
     EXPECT_EQ(m_wrapper.IsAutoFanSpeed(0), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Cooler record version words: a driver may take either of two words for the legacy
+// cooler settings and for the client cooler control record, and refuses the other.
+
+struct COOLER_WORDS
+{
+    const char* pszName;
+    DWORD dwSettings;  // the one word the fake accepts for the cooler settings
+    DWORD dwControl;   // and for the client cooler control record (read and write)
+};
+
+std::ostream& operator<<(std::ostream& os, const COOLER_WORDS& words)
+{
+    return os << words.pszName;
+}
+
+const COOLER_WORDS kUsualWords = {"usual", NV_GPU_GETCOOLER_SETTINGS_VER, NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER};
+const COOLER_WORDS kAlternativeWords = {"alternative", NV_GPU_GETCOOLER_SETTINGS_VER_ALT,
+                                        NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER_ALT};
+const COOLER_WORDS kNoWords = {"neither", 0x7FFF0000, 0x7FFF0000};
+
+class CoolerWordsTest : public NvApiControlsTest
+{
+protected:
+    // The legacy cooler of MakeLegacyCoolerSettings under automatic policy 32, on a driver
+    // of the 968-byte settings form.
+    void ScriptLegacy(const COOLER_WORDS& words)
+    {
+        m_wrapper.SetCaps(0);
+        m_wrapper.SetVersion(29499);
+        m_settingsReads = &Answer(NVAPI_ID_GPU_GetCoolerSettings, 2, *MakeLegacyCoolerSettings(32));
+        m_levelWrites = &Record(NVAPI_ID_GPU_SetCoolerLevels, 2, sizeof(NV_GPU_SETCOOLER_LEVEL_V2));
+        FakeNvApi::SetAnswerValue(NVAPI_ID_GPU_GetTachReading, 1, (DWORD)1234);
+        FakeNvApi::SetAcceptedVersion(NVAPI_ID_GPU_GetCoolerSettings, 2, words.dwSettings);
+        m_settingsReads->records.clear();  // the logs outlive a Restart
+        m_levelWrites->records.clear();
+    }
+    // Two client coolers: fan 0 manual at 40 %, fan 1 automatic; an older driver with
+    // extended fan control, whose status readings take the control record's levels.
+    void ScriptClient(const COOLER_WORDS& words)
+    {
+        m_wrapper.SetCaps(NVAPI_CAPS_CLIENT_FAN_COOLERS | NVAPI_CAPS_FAN_CONTROL_EX);
+        m_wrapper.SetVersion(45699);
+        std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1> pControl(new NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1());
+        pControl->count = 2;
+        pControl->coolers[0].level = 40;
+        pControl->coolers[0].flags = NV_CLIENT_FAN_COOLER_CONTROL_MANUAL;
+        m_controlReads = &Answer(NVAPI_ID_GPU_ClientFanCoolersGetControl, 1, *pControl);
+        m_controlWrites =
+            &Record(NVAPI_ID_GPU_ClientFanCoolersSetControl, 1, sizeof(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1));
+        std::unique_ptr<NV_GPU_CLIENT_FAN_COOLERS_STATUS_V1> pStatus(new NV_GPU_CLIENT_FAN_COOLERS_STATUS_V1());
+        pStatus->count = 2;
+        pStatus->coolers[0].rpm = 1500;
+        pStatus->coolers[0].level = 33;
+        pStatus->coolers[1].level = 25;
+        Answer(NVAPI_ID_GPU_ClientFanCoolersGetStatus, 1, *pStatus);
+        FakeNvApi::SetAcceptedVersion(NVAPI_ID_GPU_ClientFanCoolersGetControl, 1, words.dwControl);
+        FakeNvApi::SetAcceptedVersion(NVAPI_ID_GPU_ClientFanCoolersSetControl, 1, words.dwControl);
+        m_controlReads->records.clear();
+        m_controlWrites->records.clear();
+    }
+    // A fresh wrapper and fake (nothing remembered, nothing scripted).
+    void Restart()
+    {
+        m_wrapper.Uninit();
+        FakeNvApi::Reset();
+        ASSERT_EQ(m_wrapper.Init(), 1);
+        m_wrapper.SetUpGpus(2, 0, 50000);
+    }
+    static DWORD SettingsCalls() { return FakeNvApi::GetCallCount(NVAPI_ID_GPU_GetCoolerSettings); }
+    static DWORD ControlCalls() { return FakeNvApi::GetCallCount(NVAPI_ID_GPU_ClientFanCoolersGetControl); }
+
+    CapturedCalls* m_settingsReads = nullptr;
+    CapturedCalls* m_levelWrites = nullptr;
+    CapturedCalls* m_controlReads = nullptr;
+    CapturedCalls* m_controlWrites = nullptr;
+};
+
+// The same readings and writes whichever of the two words the driver takes.
+class CoolerWordsBehaviourTest : public CoolerWordsTest, public ::testing::WithParamInterface<COOLER_WORDS>
+{
+};
+
+TEST_P(CoolerWordsBehaviourTest, LegacyCoolerRangePolicyAndControl)
+{
+    const COOLER_WORDS& words = GetParam();
+    ScriptLegacy(words);
+
+    DWORD dwMin = 7, dwMax = 7;
+    ASSERT_EQ(m_wrapper.GetFanSpeedRange(&dwMin, &dwMax, NULL, NULL, NULL, NULL, NULL, NULL), 1);
+    EXPECT_EQ(dwMin, 30u);
+    EXPECT_EQ(dwMax, 100u);
+    EXPECT_EQ(m_wrapper.IsAutoFanSpeed(0), 1);
+    DWORD dwPercent = 0, dwRpm = 0;
+    ASSERT_EQ(m_wrapper.GetFanSpeed(&dwPercent, &dwRpm, NULL, NULL, NULL, NULL, NULL, NULL), 1);
+    EXPECT_EQ(dwPercent, 35u);
+    EXPECT_EQ(dwRpm, 1234u);
+
+    // Manual: the fan is taken over at its level, then set.
+    ASSERT_EQ(m_wrapper.SetFanSpeed(0, 60), 1);
+    ASSERT_EQ(m_levelWrites->Count(), 2u);
+    EXPECT_EQ(m_levelWrites->At<NV_GPU_SETCOOLER_LEVEL_V2>(0).cooler[0].currentLevel, 35u);
+    EXPECT_EQ(m_levelWrites->At<NV_GPU_SETCOOLER_LEVEL_V2>(1).cooler[0].currentLevel, 60u);
+    EXPECT_EQ(m_levelWrites->At<NV_GPU_SETCOOLER_LEVEL_V2>(1).cooler[0].currentPolicy,
+              (DWORD)NV_COOLER_POLICY_MANUAL);
+    ASSERT_EQ(m_wrapper.SetFanSpeed(0, 0xFFFFFFFF), 1);
+    EXPECT_EQ(FakeNvApi::GetCallCount(NVAPI_ID_GPU_RestoreCoolerSettings), 1u);
+
+    // Every read the driver answered carried its word; only the first read was refused
+    // once when the word is the alternative one.
+    ASSERT_EQ(m_settingsReads->Count(), 5u);
+    for (size_t i = 0; i < m_settingsReads->Count(); i++)
+        EXPECT_EQ(m_settingsReads->At<NV_GPU_GETCOOLER_SETTINGS_V4>(i).version, words.dwSettings) << i;
+    EXPECT_EQ(SettingsCalls(), words.dwSettings == NV_GPU_GETCOOLER_SETTINGS_VER ? 5u : 6u);
+}
+
+TEST_P(CoolerWordsBehaviourTest, ClientCoolerStateCorrectionsAndControl)
+{
+    const COOLER_WORDS& words = GetParam();
+    ScriptClient(words);
+
+    EXPECT_EQ(m_wrapper.IsAutoFanSpeed(0), 0);
+    EXPECT_EQ(m_wrapper.IsAutoFanSpeed(1), 1);
+    DWORD dwPercent[4] = {7, 7, 7, 7}, dwRpm[4] = {0, 0, 0, 0};
+    ASSERT_EQ(m_wrapper.GetFanSpeed(&dwPercent[0], &dwRpm[0], &dwPercent[1], &dwRpm[1], NULL, NULL, NULL, NULL), 1);
+    EXPECT_EQ(dwPercent[0], 40u);  // the control record's manual level
+    EXPECT_EQ(dwPercent[1], 0u);   // automatic and standing
+    EXPECT_EQ(dwRpm[0], 1500u);
+
+    ASSERT_EQ(m_wrapper.SetFanSpeed(1, 70), 1);
+    ASSERT_EQ(m_wrapper.SetFanSpeed(-1, 0xFFFFFFFF), 1);
+    ASSERT_EQ(m_controlWrites->Count(), 2u);
+    const NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1& manual = m_controlWrites->At<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1>(0);
+    EXPECT_EQ(manual.version, words.dwControl);  // written back under the word it was read with
+    EXPECT_EQ(manual.count, 2u);
+    EXPECT_EQ(manual.coolers[0].level, 40u);
+    EXPECT_EQ(manual.coolers[1].level, 70u);
+    EXPECT_EQ(manual.coolers[1].flags & NV_CLIENT_FAN_COOLER_CONTROL_MANUAL, (DWORD)NV_CLIENT_FAN_COOLER_CONTROL_MANUAL);
+    const BYTE tail[4] = {0, 0, 0, 0};
+    EXPECT_EQ(memcmp(manual.reserved2, tail, sizeof(tail)), 0);  // zero beyond the fields
+    const NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1& automatic = m_controlWrites->At<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1>(1);
+    EXPECT_EQ(automatic.coolers[0].flags & NV_CLIENT_FAN_COOLER_CONTROL_MANUAL, 0u);
+    EXPECT_EQ(automatic.coolers[1].flags & NV_CLIENT_FAN_COOLER_CONTROL_MANUAL, 0u);
+
+    // Two reads per write: the count, then the record to change.
+    ASSERT_EQ(m_controlReads->Count(), 7u);
+    for (size_t i = 0; i < m_controlReads->Count(); i++)
+        EXPECT_EQ(m_controlReads->At<NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1>(i).version, words.dwControl) << i;
+    EXPECT_EQ(ControlCalls(), words.dwControl == NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER ? 7u : 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherWord, CoolerWordsBehaviourTest, ::testing::Values(kUsualWords, kAlternativeWords));
+
+// One call when the usual word is taken; two the first time and one afterwards when only
+// the alternative is; when neither is, the failure value and nothing written.
+TEST_F(CoolerWordsTest, CallsPerReadAndTheFailureWhenNeitherWordIsTaken)
+{
+    const struct
+    {
+        COOLER_WORDS words;
+        DWORD dwFirstCalls, dwLaterCalls;
+        int bTaken;
+    } cases[] = {{kUsualWords, 1, 1, 1}, {kAlternativeWords, 2, 1, 1}, {kNoWords, 2, 2, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.words.pszName);
+        Restart();
+        ScriptLegacy(c.words);
+        DWORD dwMin = 7, dwMax = 7;
+        EXPECT_EQ(m_wrapper.GetFanSpeedRange(&dwMin, &dwMax, NULL, NULL, NULL, NULL, NULL, NULL), c.bTaken);
+        EXPECT_EQ(SettingsCalls(), c.dwFirstCalls);
+        EXPECT_EQ(m_wrapper.IsAutoFanSpeed(0), c.bTaken);
+        EXPECT_EQ(SettingsCalls(), c.dwFirstCalls + c.dwLaterCalls);
+        EXPECT_EQ(m_wrapper.SetFanSpeed(0, 60), c.bTaken);
+        EXPECT_EQ(dwMin, c.bTaken ? 30u : 7u);
+        EXPECT_EQ(dwMax, c.bTaken ? 100u : 7u);
+        EXPECT_EQ(m_levelWrites->Count(), c.bTaken ? 2u : 0u);
+
+        Restart();
+        ScriptClient(c.words);
+        DWORD dwLevel = 7;
+        int bAuto = 7;
+        EXPECT_EQ(m_wrapper.ClientFanCoolers_GetControl(m_wrapper.GetGpuHandle(), NULL, &dwLevel, &bAuto, NULL, NULL,
+                                                        NULL, NULL, NULL, NULL),
+                  c.bTaken);
+        EXPECT_EQ(ControlCalls(), c.dwFirstCalls);
+        EXPECT_EQ(m_wrapper.IsAutoFanSpeed(1), c.bTaken);
+        EXPECT_EQ(ControlCalls(), c.dwFirstCalls + c.dwLaterCalls);
+        EXPECT_EQ(m_wrapper.SetFanSpeed(0, 60), c.bTaken);
+        EXPECT_EQ(dwLevel, c.bTaken ? 40u : 7u);
+        EXPECT_EQ(bAuto, c.bTaken ? 0 : 7);
+        EXPECT_EQ(FakeNvApi::GetCallCount(NVAPI_ID_GPU_ClientFanCoolersSetControl), c.bTaken ? 1u : 0u);
+    }
+}
+
+// The word taken is remembered per GPU and only under the driver version it was learnt
+// with; Uninit forgets it.
+TEST_F(CoolerWordsTest, TheWordTakenIsRememberedPerGpuUntilTheDriverChanges)
+{
+    Restart();
+    ScriptLegacy(kAlternativeWords);
+    auto ReadCost = [this]() {
+        DWORD dwBefore = SettingsCalls();
+        DWORD dwMin = 0, dwMax = 0;
+        EXPECT_EQ(m_wrapper.GetFanSpeedRange(&dwMin, &dwMax, NULL, NULL, NULL, NULL, NULL, NULL), 1);
+        EXPECT_EQ(dwMax, 100u);
+        return SettingsCalls() - dwBefore;
+    };
+    EXPECT_EQ(ReadCost(), 2u);
+    EXPECT_EQ(ReadCost(), 1u);
+
+    ASSERT_EQ(m_wrapper.SelectGpu(1), 1);  // another GPU learns for itself
+    EXPECT_EQ(ReadCost(), 2u);
+    EXPECT_EQ(ReadCost(), 1u);
+    ASSERT_EQ(m_wrapper.SelectGpu(0), 1);
+    EXPECT_EQ(ReadCost(), 1u);
+
+    m_wrapper.SetVersion(29000);  // another driver
+    EXPECT_EQ(ReadCost(), 2u);
+    EXPECT_EQ(ReadCost(), 1u);
+
+    m_wrapper.Uninit();
+    ASSERT_EQ(m_wrapper.Init(), 1);
+    m_wrapper.SetUpGpus(2, 0, 29000);
+    EXPECT_EQ(ReadCost(), 2u);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -44,11 +44,19 @@ static_assert(offsetof(NV_GPU_GETCOOLER_SETTINGS_V4, cooler) + offsetof(NV_GPU_C
 static_assert(offsetof(NV_GPU_GETCOOLER_SETTINGS_V4, cooler) + offsetof(NV_GPU_COOLER_SETTINGS_ENTRY, tachometerRpm) == 56, "");
 static_assert(offsetof(NV_GPU_GETCOOLER_SETTINGS_V4, cooler) + offsetof(NV_GPU_COOLER_SETTINGS_ENTRY, tachometerPresent) == 60, "");
 #define NV_GPU_GETCOOLER_SETTINGS_VER_OLD 0x10098u  // drivers below 180.00, 152 bytes
+// The 968-byte form (20 coolers of 48 bytes after an 8-byte header) is known under two
+// version words: 0x103C8 as version 1, and 0x203C8 as version 2 in every other
+// description of the record, while no other description has a 968-byte version 1.
+// Nothing tells which one a given driver takes, so the library sends 0x103C8 first and,
+// when the driver answers NVAPI_INCOMPATIBLE_STRUCT_VERSION, the same record as 0x203C8;
+// the word accepted is remembered per GPU (CNVAPIRecordVersions).
 #define NV_GPU_GETCOOLER_SETTINGS_VER 0x103C8u      // 968 bytes
+#define NV_GPU_GETCOOLER_SETTINGS_VER_ALT 0x203C8u  // the same 968 bytes as version 2
 #define NV_GPU_GETCOOLER_SETTINGS_VER_TACH 0x30508u // 1288 bytes, with the tachometer
 static_assert(NV_GPU_GETCOOLER_SETTINGS_VER_TACH == NvApiMakeVersion(sizeof(NV_GPU_GETCOOLER_SETTINGS_V4), 3), "");
 static_assert(NvApiVersionSize(NV_GPU_GETCOOLER_SETTINGS_VER_OLD) == 152, "");
 static_assert(NvApiVersionSize(NV_GPU_GETCOOLER_SETTINGS_VER) == 968, "");
+static_assert(NV_GPU_GETCOOLER_SETTINGS_VER_ALT == NvApiMakeVersion(968, 2), "");
 // Every form holds cooler 0's fields up to its current policy.
 static_assert(offsetof(NV_GPU_GETCOOLER_SETTINGS_V4, cooler) + offsetof(NV_GPU_COOLER_SETTINGS_ENTRY, reserved) <=
                   NvApiVersionSize(NV_GPU_GETCOOLER_SETTINGS_VER_OLD),
@@ -142,6 +150,12 @@ struct NV_GPU_CLIENT_FAN_COOLER_CONTROL
 };
 NVAPI_CHECK_SIZE(NV_GPU_CLIENT_FAN_COOLER_CONTROL, 44);
 
+// The control record is known in two sizes with the same field offsets: 1448 bytes
+// (0x105A8) and 1452 bytes (0x105AC, a 44-byte header and 32 entries of 44 bytes, the
+// form every other description of the record has; 1448 bytes cut its last entry short).
+// Nothing tells which one a given driver takes, so the library sends 0x105A8 first and,
+// when the driver answers NVAPI_INCOMPATIBLE_STRUCT_VERSION, 0x105AC; the word accepted
+// is remembered per GPU (CNVAPIRecordVersions). The buffer holds the larger form.
 struct NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1
 {
     DWORD version;
@@ -149,13 +163,17 @@ struct NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1
     DWORD count;
     BYTE reserved1[28];
     NV_GPU_CLIENT_FAN_COOLER_CONTROL coolers[NV_CLIENT_FAN_COOLERS_MAX];
+    BYTE reserved2[4];  // the end of the 1452-byte form
 };
-NVAPI_CHECK_SIZE(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1, 1448);
+NVAPI_CHECK_SIZE(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1, 1452);
 NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1, count, 8);
+NVAPI_CHECK_OFFSET(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1, reserved2, 1448);
 static_assert(offsetof(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1, coolers) + offsetof(NV_GPU_CLIENT_FAN_COOLER_CONTROL, level) == 48, "");
 static_assert(offsetof(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1, coolers) + offsetof(NV_GPU_CLIENT_FAN_COOLER_CONTROL, flags) == 52, "");
-#define NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER 0x105A8u
-static_assert(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER == NvApiMakeVersion(sizeof(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1), 1), "");
+#define NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER 0x105A8u      // 1448 bytes
+#define NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER_ALT 0x105ACu  // 1452 bytes
+static_assert(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER == NvApiMakeVersion(offsetof(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1, reserved2), 1), "");
+static_assert(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1_VER_ALT == NvApiMakeVersion(sizeof(NV_GPU_CLIENT_FAN_COOLERS_CONTROL_V1), 1), "");
 
 // ---------------------------------------------------------------------------------------
 // Extended fan control and firmware fan curves

@@ -12,6 +12,7 @@ enum _NvAPI_Status
     NVAPI_API_NOT_INITIALIZED = -4,      // the interface has not been initialised
     NVAPI_INVALID_ARGUMENT = -5,         // also the emulator's answer for unknown handles
     NVAPI_NVIDIA_DEVICE_NOT_FOUND = -6,  // the GPU is not ready (yet)
+    NVAPI_INCOMPATIBLE_STRUCT_VERSION = -9,  // the driver does not know the record's version word
     NVAPI_DEBUG_MODE = -217              // a curve write refused while the driver debugs
 };
 

@@ -38,7 +38,20 @@ struct ID_STATE
     DWORD cbCapture;
     DWORD cbCaptured;
     BYTE capture[FAKENVAPI_MAX_CAPTURE];
+    int bVersionChecked;  // only records of dwAcceptedVersion in argument dwVersionArg
+    DWORD dwVersionArg;
+    DWORD dwAcceptedVersion;
 };
+
+// A driver answers a record whose version word it does not know with this status.
+const int FAKE_INCOMPATIBLE_STRUCT_VERSION = -9;
+
+bool RefusesVersion(const ID_STATE& id, const UINT_PTR* args, DWORD dwArgCount)
+{
+    if (!id.bVersionChecked || id.dwVersionArg >= dwArgCount || !args[id.dwVersionArg])
+        return false;
+    return *reinterpret_cast<const DWORD*>(args[id.dwVersionArg]) != id.dwAcceptedVersion;
+}
 
 struct FAKE_ENTRY_INFO
 {
@@ -135,7 +148,9 @@ int Dispatch(DWORD dwId, const UINT_PTR* args, DWORD dwArgCount)
     }
 
     int nStatus = 0;
-    if (id.pfnHandler)
+    if (RefusesVersion(id, args, dwArgCount))
+        nStatus = FAKE_INCOMPATIBLE_STRUCT_VERSION;
+    else if (id.pfnHandler)
         nStatus = id.pfnHandler(id.pContext, dwId, args, dwArgCount);
     else
     {
@@ -235,6 +250,16 @@ extern "C" __declspec(dllexport) void FakeNvApi_SetHandler(DWORD dwId, PFN_FAKEN
     {
         pId->pfnHandler = pfnHandler;
         pId->pContext = pContext;
+    }
+}
+
+extern "C" __declspec(dllexport) void FakeNvApi_SetAcceptedVersion(DWORD dwId, DWORD dwArg, DWORD dwVersionWord)
+{
+    if (ID_STATE* pId = IdState(dwId))
+    {
+        pId->bVersionChecked = 1;
+        pId->dwVersionArg = dwArg;
+        pId->dwAcceptedVersion = dwVersionWord;
     }
 }
 
