@@ -3,7 +3,10 @@
 // entry points of ATIADLInterfaceEntryPoints.h by name and offers one member per entry
 // point, named and typed like it, that returns ADL's status unchanged (0 success,
 // negative failure). A member whose entry point is missing answers
-// ADL_ERR_NOT_SUPPORTED (-8). Records pass through untouched.
+// ADL_ERR_NOT_SUPPORTED (-8). Records pass through untouched: a host that calls the
+// three Overdrive 8 record members itself hands the driver its own buffer, which should
+// have the room of the full driver record (ADLOD8DriverRecord, 77 entries), as the
+// library's own calls do.
 //
 // While an initialised CATIADLEmulator is attached, the adapter, display and Overdrive
 // members are answered by the emulator, the context members succeed without any call,
