@@ -79,6 +79,26 @@ public:
     bool HasNVIDIALibrary() { return m_pNVAPIWrapper && m_pNVAPIWrapper->IsInitialized() && !m_bEmulator; }
     bool HasAMDLibrary() { return m_pATIADLWrapper && m_pATIADLWrapper->IsInitialized() && !m_bEmulator; }
 
+    // BuildEmulator records through every emulator the host created, deleting each file
+    // first, and reports success for NVIDIA whether or not a driver answered: only the
+    // emulators of the vendor libraries that answered are kept for it.
+    int RecordPresentLibraries()
+    {
+        if (!HasNVIDIALibrary() && m_pNVAPIEmulator)
+        {
+            m_pNVAPIWrapper->SetEmulator(NULL);
+            delete m_pNVAPIEmulator;
+            m_pNVAPIEmulator = NULL;
+        }
+        if (!HasAMDLibrary() && m_pATIADLEmulator)
+        {
+            m_pATIADLWrapper->SetEmulator(NULL);
+            delete m_pATIADLEmulator;
+            m_pATIADLEmulator = NULL;
+        }
+        return BuildEmulator();
+    }
+
     void PreInitCpu() override {}
     void PreInitGpus() override {}
     void PreInitHwInterface(CLowLevelHwInterface* /*pHwInterface*/) override {}
@@ -280,7 +300,7 @@ int Record(const char* lpFolder)
         printf("No NVIDIA or AMD driver library is present: there is nothing to record.\n");
         return 0;
     }
-    if (!host.BuildEmulator())
+    if (!host.RecordPresentLibraries())
     {
         fprintf(stderr, "gpuhal: recording failed\n");
         return 1;

@@ -105,7 +105,8 @@ T* Arg(const UINT_PTR* args, DWORD n)
     return reinterpret_cast<T*>(args[n]);
 }
 
-// A GPU with a GPU, a board and an unknown sensor.
+// Three sensors: the GPU, the board and one of another target (memory), which the
+// recording names as an unknown sensor.
 int ThermalSettings(void*, DWORD, const UINT_PTR* args, DWORD)
 {
     NV_GPU_THERMAL_SETTINGS_V2* pSettings = Arg<NV_GPU_THERMAL_SETTINGS_V2>(args, 2);
