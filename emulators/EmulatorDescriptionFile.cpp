@@ -6,6 +6,19 @@
 #include <cstdlib>
 #include <vector>
 
+CEmulatorDescriptionFile::KEY_OBSERVER CEmulatorDescriptionFile::s_pfnKeyObserver = nullptr;
+
+void CEmulatorDescriptionFile::SetKeyObserver(KEY_OBSERVER pfnObserver)
+{
+    s_pfnKeyObserver = pfnObserver;
+}
+
+void CEmulatorDescriptionFile::Observe(const char* pszSection, const char* pszKey)
+{
+    if (s_pfnKeyObserver)
+        s_pfnKeyObserver(pszSection ? pszSection : "", pszKey ? pszKey : "");
+}
+
 CEmulatorDescriptionFile::CEmulatorDescriptionFile(const char* pszPath)
     : m_strPath(pszPath ? pszPath : "")
 {
@@ -13,6 +26,7 @@ CEmulatorDescriptionFile::CEmulatorDescriptionFile(const char* pszPath)
 
 CString CEmulatorDescriptionFile::ReadString(const char* pszSection, const char* pszKey) const
 {
+    Observe(pszSection, pszKey);
     std::vector<char> buffer(VALUE_BUFFER_SIZE, '\0');
     GetPrivateProfileStringA(pszSection, pszKey, "", buffer.data(), VALUE_BUFFER_SIZE, m_strPath);
     buffer[VALUE_BUFFER_SIZE - 1] = '\0';
@@ -21,6 +35,7 @@ CString CEmulatorDescriptionFile::ReadString(const char* pszSection, const char*
 
 int CEmulatorDescriptionFile::ReadDec(const char* pszSection, const char* pszKey, DWORD& dwValue) const
 {
+    Observe(pszSection, pszKey);
     CString strValue = ReadString(pszSection, pszKey);
     int nValue = 0;
     if (sscanf(strValue, "%d", &nValue) != 1)
@@ -31,6 +46,7 @@ int CEmulatorDescriptionFile::ReadDec(const char* pszSection, const char* pszKey
 
 int CEmulatorDescriptionFile::ReadHex(const char* pszSection, const char* pszKey, DWORD& dwValue) const
 {
+    Observe(pszSection, pszKey);
     CString strValue = ReadString(pszSection, pszKey);
     unsigned int nValue = 0;
     if (sscanf(strValue, "%x", &nValue) != 1)
@@ -42,6 +58,7 @@ int CEmulatorDescriptionFile::ReadHex(const char* pszSection, const char* pszKey
 DWORD CEmulatorDescriptionFile::ReadNumberList(const char* pszSection, const char* pszKey, DWORD* pValues,
                                                DWORD dwMaxCount) const
 {
+    Observe(pszSection, pszKey);
     CString strValue = ReadString(pszSection, pszKey);
     DWORD dwCount = 0;
     const char* p = strValue;
@@ -70,12 +87,14 @@ int CEmulatorDescriptionFile::SectionExists(const char* pszSection) const
 
 int CEmulatorDescriptionFile::WriteString(const char* pszSection, const char* pszKey, const char* pszValue) const
 {
+    Observe(pszSection, pszKey);
     return WritePrivateProfileStringA(pszSection, pszKey, pszValue ? pszValue : "", m_strPath) ? 1 : 0;
 }
 
 int CEmulatorDescriptionFile::WriteNumber(const char* pszSection, const char* pszKey, const char* pszFormat,
                                           DWORD dwValue) const
 {
+    Observe(pszSection, pszKey);
     char szValue[32];
     snprintf(szValue, sizeof(szValue), pszFormat, (unsigned int)dwValue);
     return WriteString(pszSection, pszKey, szValue);
@@ -83,6 +102,7 @@ int CEmulatorDescriptionFile::WriteNumber(const char* pszSection, const char* ps
 
 int CEmulatorDescriptionFile::WriteDec(const char* pszSection, const char* pszKey, DWORD dwValue) const
 {
+    Observe(pszSection, pszKey);
     char szValue[32];
     snprintf(szValue, sizeof(szValue), "%d", (int)dwValue);
     return WriteString(pszSection, pszKey, szValue);

@@ -57,6 +57,14 @@ public:
     // "PREFIX%d" section names and formatted keys.
     static CString Name(const char* pszFormat, ...);
 
+    // Where tests learn the names in use: when set, the observer is called with the
+    // section and key of every Read* and Write* call (NULL turns it off).
+    typedef void (*KEY_OBSERVER)(const char* pszSection, const char* pszKey);
+    static void SetKeyObserver(KEY_OBSERVER pfnObserver);
+
 private:
+    static void Observe(const char* pszSection, const char* pszKey);
+
+    static KEY_OBSERVER s_pfnKeyObserver;
     CString m_strPath;
 };

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "LogitechLCDEmulatorDevice.h"
+#include "emulators/EmulatorDescriptionFile.h"
 #include "emulators/EmulatorSectionList.h"
 
 CLogitechLCDEmulator::CLogitechLCDEmulator() : m_bInitialized(0), m_nSelectedDevice(0)
@@ -26,7 +27,10 @@ CLogitechLCDEmulator::~CLogitechLCDEmulator()
 int CLogitechLCDEmulator::Init(const char* pszPath)
 {
     m_bInitialized = InitDevices(pszPath);
-    m_nSelectedDevice = pszPath ? (int)GetPrivateProfileIntA("Settings", "Device", 0, pszPath) : 0;
+    DWORD dwDevice = 0;
+    if (pszPath)
+        CEmulatorDescriptionFile(pszPath).ReadDec("Settings", "Device", dwDevice);
+    m_nSelectedDevice = (int)dwDevice;
     return m_bInitialized;
 }
 

@@ -1,9 +1,14 @@
 // The example host: a console program that derives its host class from CHAL, turns
 // emulation on with the description files found next to it, starts the library and
-// prints what it offers: the CPU, then each GPU.
+// prints what it offers: the CPU, then each GPU with its curves and the regulator chip
+// found on its I2C bus.
 //
-// Exit code: 0 when the library started (also when it found no GPU), 1 on a real
-// failure of the start-up.
+//   gpuhal_example                    emulated GPUs of the description files next to it
+//   gpuhal_example --record <folder>  records description files of the GPUs of the vendor
+//                                     libraries present into the folder (emulation off)
+//
+// Exit code: 0 when the library started (also when it found no GPU or nothing to
+// record), 1 on a real failure of the start-up or of the recording, 2 on bad arguments.
 #include <windows.h>
 
 #include <float.h>
@@ -13,27 +18,17 @@
 #include "ATIADLEmulator.h"
 #include "ATIADLWrapper.h"
 #include "ExampleNVAPIWrapper.h"
+#include "ExampleProgramFolder.h"
 #include "HAL.h"
 #include "HALImplementation.h"
+#include "HALVRMImplementation.h"
 #include "IGCLWrapper.h"
 #include "NVAPIEmulator.h"
 #include "NVAPIWrapper.h"
+#include "VoltageFrequencyCurve.h"
 
 namespace
 {
-
-// The folder of this program, with a trailing backslash.
-CString ProgramFolder()
-{
-    char szPath[MAX_PATH] = {0};
-    DWORD dwLength = GetModuleFileNameA(NULL, szPath, MAX_PATH);
-    if (dwLength == 0 || dwLength >= MAX_PATH)
-        return "";
-    char* pSlash = strrchr(szPath, '\\');
-    if (pSlash)
-        pSlash[1] = '\0';
-    return szPath;
-}
 
 bool FileExists(const char* lpPath)
 {
@@ -41,16 +36,34 @@ bool FileExists(const char* lpPath)
     return dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Where this host knows a board's core voltage regulator: the start of the board's
+// hardware string and the detection filter. A real host keeps such a list in its
+// settings or a database of boards; this one knows GPU0 of examples/NVAPIEmulator.ini,
+// whose I2C bus 3 holds the register dump of a uP6208 at address 0x46.
+struct BOARD_REGULATOR
+{
+    const char* lpHardware;
+    const char* lpFilter;
+};
+const BOARD_REGULATOR g_boardRegulators[] = {
+    {"VEN_10DE&DEV_1B80&SUBSYS_85AA1043", "3:0x46"},
+};
+
 class CExampleHost : public CHAL
 {
 public:
-    CExampleHost()
-        : m_bRealFailure(false)
+    // Emulation with the description files in the program's folder; or, with a record
+    // folder, the real vendor libraries and description files to be recorded there.
+    explicit CExampleHost(const char* lpRecordFolder = NULL)
+        : m_bRecording(lpRecordFolder != NULL), m_bRealFailure(false)
     {
-        CString strFolder = ProgramFolder();
+        CString strFolder = lpRecordFolder ? CString(lpRecordFolder) : ExampleProgramFolder();
+        if (!strFolder.IsEmpty() && strFolder[strFolder.GetLength() - 1] != '\\' &&
+            strFolder[strFolder.GetLength() - 1] != '/')
+            strFolder += "\\";
         m_strNVAPIEmulatorPath = strFolder + "NVAPIEmulator.ini";
         m_strATIADLEmulatorPath = strFolder + "ATIADLEmulator.ini";
-        m_bEmulator = FileExists(m_strNVAPIEmulatorPath) || FileExists(m_strATIADLEmulatorPath);
+        m_bEmulator = !m_bRecording && (FileExists(m_strNVAPIEmulatorPath) || FileExists(m_strATIADLEmulatorPath));
         // Display adapters that no vendor driver claims are shown too.
         m_bEnableUnifiedImplementations = 1;
     }
@@ -59,11 +72,54 @@ public:
 
     bool IsEmulating() const { return m_bEmulator != 0; }
     bool HadRealFailure() const { return m_bRealFailure; }
+    CString GetNVAPIEmulatorFile() const { return m_strNVAPIEmulatorPath; }
+    CString GetATIADLEmulatorFile() const { return m_strATIADLEmulatorPath; }
+    // Whether a vendor library answered (after Init): the wrapper started without an
+    // emulator standing in for it.
+    bool HasNVIDIALibrary() { return m_pNVAPIWrapper && m_pNVAPIWrapper->IsInitialized() && !m_bEmulator; }
+    bool HasAMDLibrary() { return m_pATIADLWrapper && m_pATIADLWrapper->IsInitialized() && !m_bEmulator; }
+
+    // BuildEmulator records through every emulator the host created, deleting each file
+    // first, and reports success for NVIDIA whether or not a driver answered: only the
+    // emulators of the vendor libraries that answered are kept for it.
+    int RecordPresentLibraries()
+    {
+        if (!HasNVIDIALibrary() && m_pNVAPIEmulator)
+        {
+            m_pNVAPIWrapper->SetEmulator(NULL);
+            delete m_pNVAPIEmulator;
+            m_pNVAPIEmulator = NULL;
+        }
+        if (!HasAMDLibrary() && m_pATIADLEmulator)
+        {
+            m_pATIADLWrapper->SetEmulator(NULL);
+            delete m_pATIADLEmulator;
+            m_pATIADLEmulator = NULL;
+        }
+        return BuildEmulator();
+    }
 
     void PreInitCpu() override {}
     void PreInitGpus() override {}
     void PreInitHwInterface(CLowLevelHwInterface* /*pHwInterface*/) override {}
     int OnSelectGpu(DWORD /*dwGpu*/) override { return 1; }
+
+    // Child chip detection. A regulator or sensor driver looks only where its detection
+    // filter ("bus:addresses", or addresses alone) lets it; without one it does not look
+    // at all. The generic driver, tried last on each rail, reads the filter's leading
+    // number as its level, so a filter is set only for the boards the host knows.
+    void PreInitVRM(CHALVRMImplementation* pVRM) override
+    {
+        CHALImplementation* pGpu = pVRM->GetHALImplementation();
+        if (!pGpu || pVRM->GetTarget() != VRM_TARGET_VDDC)
+            return;
+        CString strHardware = pGpu->GetCachedHardwareString(0);
+        for (const BOARD_REGULATOR& board : g_boardRegulators)
+        {
+            if (strncmp(strHardware, board.lpHardware, strlen(board.lpHardware)) == 0)
+                pVRM->SetDetectionFilter(board.lpFilter);
+        }
+    }
 
     int ShowMessage(const char* lpText, UINT /*uFlags*/) override
     {
@@ -85,15 +141,17 @@ public:
         m_pNVAPIWrapper = new CExampleNVAPIWrapper();
         m_pATIADLWrapper = new CATIADLWrapper();
         m_pIGCLWrapper = new CIGCLWrapper();
-        if (FileExists(m_strNVAPIEmulatorPath))
+        // Recording needs the emulators too: BuildEmulator records through them.
+        if (m_bRecording || FileExists(m_strNVAPIEmulatorPath))
             m_pNVAPIEmulator = new CNVAPIEmulator();
-        if (FileExists(m_strATIADLEmulatorPath))
+        if (m_bRecording || FileExists(m_strATIADLEmulatorPath))
             m_pATIADLEmulator = new CATIADLEmulator();
     }
 
 private:
     CString m_strNVAPIEmulatorPath;
     CString m_strATIADLEmulatorPath;
+    bool m_bRecording;
     bool m_bRealFailure;
 };
 
@@ -103,6 +161,54 @@ void PrintReading(const char* lpName, DWORD dwValue, const char* lpUnit)
         printf("    %-22s n/a\n", lpName);
     else
         printf("    %-22s %lu %s\n", lpName, (unsigned long)dwValue, lpUnit);
+}
+
+// The regulator of the core rail as its chip driver reads it: name, output voltage and
+// voltage offset (mV).
+void PrintRegulator(CHALImplementation* pGpu)
+{
+    CHALVRMImplementation* pVRM = pGpu->GetVRMImplementationVDDC();
+    if (!pVRM)
+    {
+        printf("    %-22s none found\n", "core regulator");
+        return;
+    }
+    printf("    %-22s %s on I2C bus %u, address 0x%02X\n", "core regulator", (const char*)pVRM->GetName(),
+           pVRM->GetBus(), pVRM->GetDev());
+    PrintReading("core voltage", pVRM->IsVoltageReportingSupported() ? pVRM->GetCurrentVoltage() : 0xFFFFFFFF, "mV");
+    if (pVRM->IsVoltageBoostControlSupported())
+        printf("    %-22s %+ld mV\n", "voltage offset", (long)pVRM->GetVoltageBoost());
+}
+
+// The firmware fan curve of fan 0 and the voltage/frequency curve, where the GPU has them.
+void PrintCurves(CHALImplementation* pGpu)
+{
+    CFanSpeedCurve fanCurve;
+    if (pGpu->IsFirmwareFanSpeedCurveSupported(0) && pGpu->GetFirmwareFanSpeedCurve(0, &fanCurve, 0) &&
+        fanCurve.IsInitialized())
+    {
+        printf("    %-22s", "fan curve (C: %)");
+        float fTemperature = 0.0f, fSpeed = 0.0f;
+        for (int i = 0; fanCurve.GetNode(i, fTemperature, fSpeed); i++)
+            printf(" %.0f: %.0f", fTemperature, fSpeed);
+        printf("\n");
+    }
+    else
+        printf("    %-22s none\n", "fan curve");
+
+    VOLTAGE_FREQUENCY_CURVE_DESC desc;
+    memset(&desc, 0, sizeof(desc));
+    if (pGpu->GetVoltageFrequencyCurve(&desc) && desc.dwPoints)
+    {
+        DWORD dwPoints = desc.dwPoints < VOLTAGE_FREQUENCY_CURVE_DESC_MAX_POINTS ? desc.dwPoints
+                                                                                : VOLTAGE_FREQUENCY_CURVE_DESC_MAX_POINTS;
+        printf("    %-22s %lu points\n", "V/F curve", (unsigned long)dwPoints);
+        for (DWORD i = 0; i < dwPoints; i++)
+            printf("      %7.1f mV  %7.1f MHz  %+6.1f MHz\n", desc.points[i].fVoltage, desc.points[i].fFrequency,
+                   desc.points[i].fFrequencyOffset);
+    }
+    else
+        printf("    %-22s none\n", "V/F curve");
 }
 
 void PrintGpu(DWORD dwIndex, CHALImplementation* pGpu)
@@ -141,6 +247,8 @@ void PrintGpu(DWORD dwIndex, CHALImplementation* pGpu)
         if (pGpu->GetFanSpeed((int)dwFan, &dwSpeed))
             printf("    fan %lu speed            %lu %%\n", (unsigned long)dwFan, (unsigned long)dwSpeed);
     }
+    PrintCurves(pGpu);
+    PrintRegulator(pGpu);
 }
 
 void PrintFloat(const char* lpName, float fValue, const char* lpUnit)
@@ -179,10 +287,43 @@ void PrintCpu(CExampleHost& host)
     printf("    %-22s %llu KB\n", "installed memory", (unsigned long long)host.GetTotalRAM());
 }
 
+// --record <folder>: start with emulation off, then record a description file for
+// each vendor library that answered.
+int Record(const char* lpFolder)
+{
+    CExampleHost host(lpFolder);
+    host.Init(0, 1, 0);
+    bool bNVIDIA = host.HasNVIDIALibrary();
+    bool bAMD = host.HasAMDLibrary();
+    if (!bNVIDIA && !bAMD)
+    {
+        printf("No NVIDIA or AMD driver library is present: there is nothing to record.\n");
+        return 0;
+    }
+    if (!host.RecordPresentLibraries())
+    {
+        fprintf(stderr, "gpuhal: recording failed\n");
+        return 1;
+    }
+    if (bNVIDIA)
+        printf("Recorded %s\n", (const char*)host.GetNVAPIEmulatorFile());
+    if (bAMD)
+        printf("Recorded %s\n", (const char*)host.GetATIADLEmulatorFile());
+    return 0;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc == 3 && strcmp(argv[1], "--record") == 0)
+        return Record(argv[2]);
+    if (argc != 1)
+    {
+        fprintf(stderr, "usage: gpuhal_example [--record <folder>]\n");
+        return 2;
+    }
+
     CExampleHost host;
     if (host.IsEmulating())
         printf("Emulation: on (description files next to the program)\n");

@@ -14,6 +14,8 @@ command -v make >/dev/null 2>&1 || need+=(make)
 command -v Xvfb >/dev/null 2>&1 || need+=(xvfb)
 command -v xvfb-run >/dev/null 2>&1 || need+=(xvfb xauth)
 command -v xauth >/dev/null 2>&1 || need+=(xauth)
+# The PNG writer of the screenshot program (header only).
+[ -f /usr/include/stb/stb_image_write.h ] || need+=(libstb-dev)
 dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine wine32:i386)
 command -v wine >/dev/null 2>&1 || need+=(wine)
 
