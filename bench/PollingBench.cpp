@@ -8,7 +8,8 @@
 //     each GPU) and through each GPU object, and the emulator's own answers to the
 //     driver calls behind those readings, read directly on the emulator objects;
 //   - the ratios of the library's passes to the direct one, the driver calls handed to
-//     the emulator and the named-mutex cycles per pass and GPU.
+//     the emulator and the named-mutex cycles per pass and GPU, and for scale the time
+//     of one bare named-mutex cycle.
 //
 // Every time is the median of several repetitions. Machines differ and are noisy: read
 // the ratios and the counts, not the absolute figures. Exit code 1 when a description
@@ -29,6 +30,7 @@
 #include "HALImplementation.h"
 #include "NVAPIEmulator.h"
 #include "core/CallCounters.h"
+#include "core/ScopedNamedMutex.h"
 #include "nvapi/NvApiRecordVersion.h"
 
 namespace
@@ -168,6 +170,15 @@ unsigned long PassOnATIADLEmulator(CBenchHost& host, DWORD /*dwStamp*/)
     return ulCalls;
 }
 
+// For scale: one bare cycle of a named mutex per GPU, on a name of the benchmark's own
+// (the library's mutexes stay free for other programs).
+unsigned long PassOfMutexCycles(CBenchHost& host, DWORD /*dwStamp*/)
+{
+    for (DWORD dwGpu = 0; dwGpu < host.GetGpuCount(); dwGpu++)
+        CScopedNamedMutex mutex("Local\\gpuhal_bench");
+    return 0;
+}
+
 typedef unsigned long (*PFN_PASS)(CBenchHost& host, DWORD dwStamp);
 
 // One way of polling measured: the median time of a pass per GPU, and the emulator
@@ -186,6 +197,7 @@ enum
     POLL_HAL = 0,
     POLL_GPUS,
     POLL_DIRECT,
+    POLL_MUTEX,
     POLL_WAYS
 };
 
@@ -271,7 +283,8 @@ bool MeasureRow(BENCH_VENDOR vendor, const char* lpPath, ROW& row)
     if (!StartUp(host, row, lpPath, NULL))
         return false;
     const PFN_PASS pfnPasses[POLL_WAYS] = {PassThroughHAL, PassThroughGpus,
-                                           vendor == BENCH_NVIDIA ? PassOnNVAPIEmulator : PassOnATIADLEmulator};
+                                           vendor == BENCH_NVIDIA ? PassOnNVAPIEmulator : PassOnATIADLEmulator,
+                                           PassOfMutexCycles};
     MeasurePasses(host, pfnPasses, row.nGpus, row.passes);
     return true;
 }
@@ -283,21 +296,22 @@ double Ratio(double dValue, double dBase)
 
 void PrintTable(const std::vector<ROW>& rows)
 {
-    printf("\n%-11s | %-17s | %-27s | %-15s | %-23s | %-15s\n", "", "Init, ms/GPU", "polling pass, us/GPU",
-           "ratio to direct", "emulator calls/pass/GPU", "mutex/pass/GPU");
-    printf("%-6s %4s | %8s %8s | %8s %8s %9s | %7s %7s | %7s %7s %7s | %7s %7s\n", "vendor", "GPUs", "first",
+    printf("%-11s | %-17s | %-27s | %-15s | %-23s | %-15s | %-6s\n", "", "Init, ms/GPU", "polling pass, us/GPU",
+           "ratio to direct", "emulator calls/pass/GPU", "mutex/pass/GPU", "mutex");
+    printf("%-6s %4s | %8s %8s | %8s %8s %9s | %7s %7s | %7s %7s %7s | %7s %7s | %6s\n", "vendor", "GPUs", "first",
            "repeated", "CHAL", "per-GPU", "direct", "CHAL", "per-GPU", "CHAL", "per-GPU", "direct", "CHAL",
-           "per-GPU");
+           "per-GPU", "us");
     for (const ROW& row : rows)
     {
         const PASS_FIGURES& hal = row.passes[POLL_HAL];
         const PASS_FIGURES& gpus = row.passes[POLL_GPUS];
         const PASS_FIGURES& direct = row.passes[POLL_DIRECT];
-        printf("%-6s %4d | %8.2f %8.2f | %8.1f %8.1f %9.2f | %7.0f %7.0f | %7.1f %7.1f %7.1f | %7.1f %7.1f\n",
+        printf("%-6s %4d | %8.2f %8.2f | %8.1f %8.1f %9.2f | %7.0f %7.0f | %7.1f %7.1f %7.1f | %7.1f %7.1f | %6.1f\n",
                row.lpVendor, row.nGpus, row.dFirstInitMsPerGpu, row.dRepeatedInitMsPerGpu, hal.dUsPerGpu,
                gpus.dUsPerGpu, direct.dUsPerGpu, Ratio(hal.dUsPerGpu, direct.dUsPerGpu),
                Ratio(gpus.dUsPerGpu, direct.dUsPerGpu), hal.dEmulatorCallsPerGpu, gpus.dEmulatorCallsPerGpu,
-               direct.dEmulatorCallsPerGpu, hal.dMutexCyclesPerGpu, gpus.dMutexCyclesPerGpu);
+               direct.dEmulatorCallsPerGpu, hal.dMutexCyclesPerGpu, gpus.dMutexCyclesPerGpu,
+               row.passes[POLL_MUTEX].dUsPerGpu);
     }
 }
 
@@ -335,7 +349,8 @@ int main()
         CDescriptionFileTemplate description;
         if (!description.Load(pattern.c_str()))
         {
-            fprintf(stderr, "bench: cannot read the example description file %s\n", pattern.c_str());
+            fprintf(stderr, "bench: cannot read the example description file %s, or it has no [GPU0] section\n",
+                    pattern.c_str());
             return 1;
         }
         for (int nGpus : GPU_COUNTS)
@@ -351,8 +366,8 @@ int main()
             ROW row = {};
             row.lpVendor = run.lpName;
             row.nGpus = nGpus;
-            printf("measuring %d emulated %s GPU(s)...\n", nGpus, run.lpName);
-            fflush(stdout);
+            // Progress on stderr: stdout carries the table only.
+            fprintf(stderr, "measuring %d emulated %s GPU(s)...\n", nGpus, run.lpName);
             if (!MeasureRow(run.vendor, path.c_str(), row))
                 return 1;
             rows.push_back(row);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "NVAPIEmulator.h"
-#include "core/CallCounters.h"
 #include "backends/nvidia/NVAPIInterfaceRetryWait.h"
 #include "backends/nvidia/NvApiEntryPoints.h"
+#include "core/CallCounters.h"
 
 namespace
 {
