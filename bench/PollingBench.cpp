@@ -20,6 +20,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,10 @@
 namespace
 {
 const int GPU_COUNTS[] = {1, 2, 4, 8};
-const int INIT_REPETITIONS = 5;     // new hosts, each with one first and one repeated Init
-const int PASS_REPETITIONS = 9;     // timed batches of polling passes of each way
+const int INIT_REPETITIONS = 5;     // new hosts per row, each with a first and a repeated Init
+const int PASS_REPETITIONS = 9;     // timed batches of each way of polling per row
 const int PASSES_PER_BATCH = 20;
-const int WARM_UP_PASSES = 5;     // before the first batch of each way
+const int WARM_UP_PASSES = 5;       // of each way on each row, before the first batch
 
 // ---------------------------------------------------------------------------------------
 // Time and statistics
@@ -180,17 +181,7 @@ unsigned long PassOfMutexCycles(CBenchHost& host, DWORD /*dwStamp*/)
 
 typedef unsigned long (*PFN_PASS)(CBenchHost& host, DWORD dwStamp);
 
-// One way of polling measured: the median time of a pass per GPU, and the emulator
-// calls and named-mutex cycles of a pass per GPU.
-struct PASS_FIGURES
-{
-    double dUsPerGpu;
-    double dEmulatorCallsPerGpu;
-    double dMutexCyclesPerGpu;
-};
-
-// The ways of polling of one row, measured in turns (one batch of each per repetition)
-// so that a slow spell of a shared machine weighs on all of them alike.
+// The ways of polling measured for each row.
 enum
 {
     POLL_HAL = 0,
@@ -200,55 +191,34 @@ enum
     POLL_WAYS
 };
 
-void MeasurePasses(CBenchHost& host, const PFN_PASS (&pfnPasses)[POLL_WAYS], int nGpus,
-                   PASS_FIGURES (&figures)[POLL_WAYS])
+// One way of polling measured: the median time of a pass per GPU, and the emulator
+// calls and named-mutex cycles of a pass per GPU.
+struct PASS_FIGURES
 {
-    DWORD dwStamp = GetTickCount();
-    std::vector<double> samples[POLL_WAYS];
-    unsigned long ulEmulatorCalls[POLL_WAYS] = {}, ulMutexCycles[POLL_WAYS] = {};
-    for (int nRepetition = -1; nRepetition < PASS_REPETITIONS; nRepetition++)
-    {
-        for (int nWay = 0; nWay < POLL_WAYS; nWay++)
-        {
-            // Repetition -1 warms up: nothing of it is kept.
-            int nPasses = nRepetition < 0 ? WARM_UP_PASSES : PASSES_PER_BATCH;
-            unsigned long ulOwnCalls = 0;
-            CALL_COUNTS before = GetCallCounts();
-            double dStart = NowUs();
-            for (int nPass = 0; nPass < nPasses; nPass++)
-                ulOwnCalls += pfnPasses[nWay](host, ++dwStamp);
-            double dUs = NowUs() - dStart;
-            CALL_COUNTS after = GetCallCounts();
-            if (nRepetition < 0)
-                continue;
-            samples[nWay].push_back(dUs / nPasses / nGpus);
-            ulEmulatorCalls[nWay] += after.ulEmulatorCalls - before.ulEmulatorCalls + ulOwnCalls;
-            ulMutexCycles[nWay] += after.ulNamedMutexCycles - before.ulNamedMutexCycles;
-        }
-    }
-    double dPassGpus = (double)PASS_REPETITIONS * PASSES_PER_BATCH * nGpus;
-    for (int nWay = 0; nWay < POLL_WAYS; nWay++)
-    {
-        figures[nWay].dUsPerGpu = Median(samples[nWay]);
-        figures[nWay].dEmulatorCallsPerGpu = (double)ulEmulatorCalls[nWay] / dPassGpus;
-        figures[nWay].dMutexCyclesPerGpu = (double)ulMutexCycles[nWay] / dPassGpus;
-    }
-}
+    double dUsPerGpu;
+    double dEmulatorCallsPerGpu;
+    double dMutexCyclesPerGpu;
+};
 
 // ---------------------------------------------------------------------------------------
-// One row: one vendor, one GPU count
+// The rows: one vendor and GPU count each. Every measurement runs over all rows in turns
+// (and over all ways of polling in turns), so that a slow spell of a shared machine
+// weighs on every figure alike instead of spoiling one row.
 // ---------------------------------------------------------------------------------------
 struct ROW
 {
+    BENCH_VENDOR vendor;
     const char* lpVendor;
     int nGpus;
+    std::string path;  // its description file
     double dFirstInitMsPerGpu;
     double dRepeatedInitMsPerGpu;
     PASS_FIGURES passes[POLL_WAYS];
 };
 
-// Starts the library on the description file; on failure prints why and answers false.
-bool StartUp(CBenchHost& host, const ROW& row, const char* lpPath, double* pdMs)
+// Starts the library on the row's description file; on failure prints why and answers
+// false. *pdMs: how long Init took.
+bool StartUp(CBenchHost& host, const ROW& row, double* pdMs)
 {
     double dStart = NowUs();
     int bStarted = host.StartUp();
@@ -257,34 +227,99 @@ bool StartUp(CBenchHost& host, const ROW& row, const char* lpPath, double* pdMs)
     if (bStarted && host.GetGpuCount() == (DWORD)row.nGpus)
         return true;
     fprintf(stderr, "bench: the library did not start on %d emulated %s GPU(s) of %s: Init answered %d, %lu GPU(s)\n",
-            row.nGpus, row.lpVendor, lpPath, bStarted, (unsigned long)host.GetGpuCount());
+            row.nGpus, row.lpVendor, row.path.c_str(), bStarted, (unsigned long)host.GetGpuCount());
     if (!host.GetMessages().empty())
         fprintf(stderr, "bench: its messages:\n%s\n", host.GetMessages().c_str());
     return false;
 }
 
-bool MeasureRow(BENCH_VENDOR vendor, const char* lpPath, ROW& row)
+// Each repetition makes a new host per row and times its first and its second Init.
+bool MeasureInits(std::vector<ROW>& rows)
 {
-    std::vector<double> first, repeated;
+    std::vector<std::vector<double>> first(rows.size()), repeated(rows.size());
     for (int nRepetition = 0; nRepetition < INIT_REPETITIONS; nRepetition++)
     {
-        CBenchHost host(vendor, lpPath);
-        double dFirstMs = 0.0, dRepeatedMs = 0.0;
-        if (!StartUp(host, row, lpPath, &dFirstMs) || !StartUp(host, row, lpPath, &dRepeatedMs))
-            return false;
-        first.push_back(dFirstMs / row.nGpus);
-        repeated.push_back(dRepeatedMs / row.nGpus);
+        for (size_t nRow = 0; nRow < rows.size(); nRow++)
+        {
+            const ROW& row = rows[nRow];
+            CBenchHost host(row.vendor, row.path.c_str());
+            double dFirstMs = 0.0, dRepeatedMs = 0.0;
+            if (!StartUp(host, row, &dFirstMs) || !StartUp(host, row, &dRepeatedMs))
+                return false;
+            first[nRow].push_back(dFirstMs / row.nGpus);
+            repeated[nRow].push_back(dRepeatedMs / row.nGpus);
+        }
     }
-    row.dFirstInitMsPerGpu = Median(first);
-    row.dRepeatedInitMsPerGpu = Median(repeated);
+    for (size_t nRow = 0; nRow < rows.size(); nRow++)
+    {
+        rows[nRow].dFirstInitMsPerGpu = Median(first[nRow]);
+        rows[nRow].dRepeatedInitMsPerGpu = Median(repeated[nRow]);
+    }
+    return true;
+}
 
-    CBenchHost host(vendor, lpPath);
-    if (!StartUp(host, row, lpPath, NULL))
-        return false;
-    const PFN_PASS pfnPasses[POLL_WAYS] = {PassThroughHAL, PassThroughGpus,
-                                           vendor == BENCH_NVIDIA ? PassOnNVAPIEmulator : PassOnATIADLEmulator,
-                                           PassOfMutexCycles};
-    MeasurePasses(host, pfnPasses, row.nGpus, row.passes);
+// What one way of polling of one row added up to over the kept batches.
+struct PASS_SAMPLES
+{
+    std::vector<double> usPerGpu;  // one per batch
+    unsigned long ulEmulatorCalls;
+    unsigned long ulMutexCycles;
+};
+
+void RunBatch(CBenchHost& host, PFN_PASS pfnPass, int nGpus, int nPasses, DWORD& dwStamp, PASS_SAMPLES* pSamples)
+{
+    unsigned long ulOwnCalls = 0;
+    CALL_COUNTS before = GetCallCounts();
+    double dStart = NowUs();
+    for (int nPass = 0; nPass < nPasses; nPass++)
+        ulOwnCalls += pfnPass(host, ++dwStamp);
+    double dUs = NowUs() - dStart;
+    CALL_COUNTS after = GetCallCounts();
+    if (!pSamples)
+        return;
+    pSamples->usPerGpu.push_back(dUs / nPasses / nGpus);
+    pSamples->ulEmulatorCalls += after.ulEmulatorCalls - before.ulEmulatorCalls + ulOwnCalls;
+    pSamples->ulMutexCycles += after.ulNamedMutexCycles - before.ulNamedMutexCycles;
+}
+
+// One started host per row; each repetition runs one batch of every way on every row.
+bool MeasurePolling(std::vector<ROW>& rows)
+{
+    std::vector<std::unique_ptr<CBenchHost>> hosts;
+    for (const ROW& row : rows)
+    {
+        hosts.emplace_back(new CBenchHost(row.vendor, row.path.c_str()));
+        if (!StartUp(*hosts.back(), row, NULL))
+            return false;
+    }
+    std::vector<PASS_SAMPLES> samples(rows.size() * POLL_WAYS, PASS_SAMPLES());
+    DWORD dwStamp = GetTickCount();
+    // Repetition -1 warms up: nothing of it is kept.
+    for (int nRepetition = -1; nRepetition < PASS_REPETITIONS; nRepetition++)
+    {
+        for (size_t nRow = 0; nRow < rows.size(); nRow++)
+        {
+            const PFN_PASS pfnPasses[POLL_WAYS] = {
+                PassThroughHAL, PassThroughGpus,
+                rows[nRow].vendor == BENCH_NVIDIA ? PassOnNVAPIEmulator : PassOnATIADLEmulator, PassOfMutexCycles};
+            for (int nWay = 0; nWay < POLL_WAYS; nWay++)
+                RunBatch(*hosts[nRow], pfnPasses[nWay], rows[nRow].nGpus,
+                         nRepetition < 0 ? WARM_UP_PASSES : PASSES_PER_BATCH, dwStamp,
+                         nRepetition < 0 ? NULL : &samples[nRow * POLL_WAYS + nWay]);
+        }
+    }
+    for (size_t nRow = 0; nRow < rows.size(); nRow++)
+    {
+        double dPassGpus = (double)PASS_REPETITIONS * PASSES_PER_BATCH * rows[nRow].nGpus;
+        for (int nWay = 0; nWay < POLL_WAYS; nWay++)
+        {
+            const PASS_SAMPLES& way = samples[nRow * POLL_WAYS + nWay];
+            PASS_FIGURES& figures = rows[nRow].passes[nWay];
+            figures.dUsPerGpu = Median(way.usPerGpu);
+            figures.dEmulatorCallsPerGpu = (double)way.ulEmulatorCalls / dPassGpus;
+            figures.dMutexCyclesPerGpu = (double)way.ulMutexCycles / dPassGpus;
+        }
+    }
     return true;
 }
 
@@ -356,22 +391,26 @@ int main()
         {
             char szName[64];
             snprintf(szName, sizeof(szName), "bench-%s-%d.ini", run.lpName, nGpus);
-            std::string path = folder + szName;
-            if (!(description.*run.pfnWrite)(path.c_str(), nGpus))
-            {
-                fprintf(stderr, "bench: cannot write %s\n", path.c_str());
-                return 1;
-            }
             ROW row = {};
+            row.vendor = run.vendor;
             row.lpVendor = run.lpName;
             row.nGpus = nGpus;
-            // Progress on stderr: stdout carries the table only.
-            fprintf(stderr, "measuring %d emulated %s GPU(s)...\n", nGpus, run.lpName);
-            if (!MeasureRow(run.vendor, path.c_str(), row))
+            row.path = folder + szName;
+            if (!(description.*run.pfnWrite)(row.path.c_str(), nGpus))
+            {
+                fprintf(stderr, "bench: cannot write %s\n", row.path.c_str());
                 return 1;
+            }
             rows.push_back(row);
         }
     }
+    // Progress on stderr: stdout carries the table only.
+    fprintf(stderr, "measuring Init...\n");
+    if (!MeasureInits(rows))
+        return 1;
+    fprintf(stderr, "measuring the polling passes...\n");
+    if (!MeasurePolling(rows))
+        return 1;
     PrintTable(rows);
     return 0;
 }
