@@ -330,7 +330,7 @@ double Ratio(double dValue, double dBase)
 
 void PrintTable(const std::vector<ROW>& rows)
 {
-    printf("%-11s | %-17s | %-27s | %-15s | %-23s | %-15s | %-6s\n", "", "Init, ms/GPU", "polling pass, us/GPU",
+    printf("%-11s | %-17s | %-27s | %-15s | %-23s | %-15s | %6s\n", "", "Init, ms/GPU", "polling pass, us/GPU",
            "ratio to direct", "emulator calls/pass/GPU", "mutex/pass/GPU", "mutex");
     printf("%-6s %4s | %8s %8s | %8s %8s %9s | %7s %7s | %7s %7s %7s | %7s %7s | %6s\n", "vendor", "GPUs", "first",
            "repeated", "CHAL", "per-GPU", "direct", "CHAL", "per-GPU", "CHAL", "per-GPU", "direct", "CHAL",
