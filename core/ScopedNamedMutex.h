@@ -3,7 +3,8 @@
 // waited for without time-out, released and closed when the hold ends. An abandoned mutex
 // (its holder ended without releasing it) is taken all the same; a thread that already
 // holds it gets in again at once (a Win32 mutex counts its owner's waits). When the mutex
-// cannot be created the access runs without it.
+// cannot be created the access runs without it. Every cycle that got a handle is counted
+// for the benchmark (core/CallCounters.h).
 #pragma once
 
 #include <windows.h>

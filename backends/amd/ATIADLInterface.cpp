@@ -3,6 +3,7 @@
 
 #include "ATIADLEmulator.h"
 #include "SystemFilePath.h"
+#include "core/CallCounters.h"
 
 namespace
 {
@@ -124,10 +125,14 @@ int CATIADLInterface::ADL2_OverdriveN_IsClockControlX2Supported()
 
 // The member rule, by kind (see ATIADLInterfaceEntryPoints.h): while an initialised
 // emulator is attached, ANSWERED and REFUSED members ask it, CONTEXT members succeed
-// without a call and DRIVER_ONLY members go to the driver as always.
+// without a call and DRIVER_ONLY members go to the driver as always. Every hand-over is
+// counted for the benchmark.
 #define ADL_INTERFACE_WHEN_EMULATED_ANSWERED(name, args) \
     if (IsEmulated())                                    \
-        return m_pEmulator->name args;
+    {                                                    \
+        CountEmulatorCall();                             \
+        return m_pEmulator->name args;                   \
+    }
 #define ADL_INTERFACE_WHEN_EMULATED_REFUSED(name, args) ADL_INTERFACE_WHEN_EMULATED_ANSWERED(name, args)
 #define ADL_INTERFACE_WHEN_EMULATED_CONTEXT(name, args) \
     if (IsEmulated())                                   \

@@ -6,6 +6,7 @@
 #include "NVAPIEmulator.h"
 #include "backends/nvidia/NVAPIInterfaceRetryWait.h"
 #include "backends/nvidia/NvApiEntryPoints.h"
+#include "core/CallCounters.h"
 
 namespace
 {
@@ -39,6 +40,14 @@ _NvAPI_Status CallOwnRetried(void* pFunction, TArgs... args)
 }
 
 typedef void*(__cdecl* PFN_NVAPI_QUERYINTERFACE)(unsigned int);
+
+// The emulator that answers a call in place of NVAPI (the caller checked IsEmulated);
+// every hand-over is counted for the benchmark.
+CNVAPIEmulator* HandOver(CNVAPIEmulator* pEmulator)
+{
+    CountEmulatorCall();
+    return pEmulator;
+}
 }  // namespace
 
 CNVAPIInterface::CNVAPIInterface()
@@ -99,7 +108,7 @@ void* CNVAPIInterface::QueryInterface(DWORD dwId)
 _NvAPI_Status CNVAPIInterface::GetPhysicalGPUHandles(NvPhysicalGpuHandle__** phGpus, DWORD* pCount)
 {
     if (IsEmulated())
-        return m_pEmulator->GetPhysicalGPUHandles(phGpus, pCount);
+        return HandOver(m_pEmulator)->GetPhysicalGPUHandles(phGpus, pCount);
 
     _NvAPI_Status status = NvAPI_EnumPhysicalGPUs(phGpus, pCount);
     if (status != NVAPI_OK)
@@ -136,7 +145,7 @@ _NvAPI_Status CNVAPIInterface::EnableOverclockedPstates(NvPhysicalGpuHandle__* h
 _NvAPI_Status CNVAPIInterface::EnumNvidiaDisplayHandle(DWORD dwIndex, NvDisplayHandle__** phDisplay)
 {
     if (IsEmulated())
-        return m_pEmulator->EnumNvidiaDisplayHandle(dwIndex, phDisplay);
+        return HandOver(m_pEmulator)->EnumNvidiaDisplayHandle(dwIndex, phDisplay);
     return NvAPI_EnumNvidiaDisplayHandle(dwIndex, phDisplay);
 }
 
@@ -148,7 +157,7 @@ _NvAPI_Status CNVAPIInterface::EnumNvidiaUnAttachedDisplayHandle(DWORD dwIndex, 
 _NvAPI_Status CNVAPIInterface::GetAssociatedNvidiaDisplayName(NvDisplayHandle__* hDisplay, char* szName)
 {
     if (IsEmulated())
-        return m_pEmulator->GetAssociatedNvidiaDisplayName(hDisplay, szName);
+        return HandOver(m_pEmulator)->GetAssociatedNvidiaDisplayName(hDisplay, szName);
     return NvAPI_GetAssociatedNvidiaDisplayName(hDisplay, szName);
 }
 
@@ -160,7 +169,7 @@ _NvAPI_Status CNVAPIInterface::GetDisplayDriverMemoryInfo(NvDisplayHandle__* hDi
 _NvAPI_Status CNVAPIInterface::GetDisplayDriverVersion(NvDisplayHandle__* hDisplay, NV_DISPLAY_DRIVER_VERSION* pVersion)
 {
     if (IsEmulated())
-        return m_pEmulator->GetDisplayDriverVersion(hDisplay, pVersion);
+        return HandOver(m_pEmulator)->GetDisplayDriverVersion(hDisplay, pVersion);
     return NvAPI_GetDisplayDriverVersion(hDisplay, pVersion);
 }
 
@@ -172,7 +181,7 @@ _NvAPI_Status CNVAPIInterface::GetErrorString(_NvAPI_Status status, char* szDesc
 _NvAPI_Status CNVAPIInterface::GetGPUIDFromPhysicalGPU(NvPhysicalGpuHandle__* hGpu, DWORD* pGpuId)
 {
     if (IsEmulated())
-        return m_pEmulator->GetGPUIDFromPhysicalGPU(hGpu, pGpuId);
+        return HandOver(m_pEmulator)->GetGPUIDFromPhysicalGPU(hGpu, pGpuId);
     return CallOwnRetried(QueryInterface(NVAPI_ID_GetGPUIDfromPhysicalGPU), hGpu, pGpuId);
 }
 
@@ -184,7 +193,7 @@ _NvAPI_Status CNVAPIInterface::GetLogicalGPUHandles(NvLogicalGpuHandle__** phGpu
 _NvAPI_Status CNVAPIInterface::GetPhysicalGPUFromDisplay(NvDisplayHandle__* hDisplay, NvPhysicalGpuHandle__** phGpus, DWORD* pCount)
 {
     if (IsEmulated())
-        return m_pEmulator->GetPhysicalGPUFromDisplay(hDisplay, phGpus, pCount);
+        return HandOver(m_pEmulator)->GetPhysicalGPUFromDisplay(hDisplay, phGpus, pCount);
     return CallOwnRetried(QueryInterface(NVAPI_ID_GetPhysicalGPUsFromDisplay), hDisplay, phGpus, pCount);
 }
 
@@ -202,7 +211,7 @@ _NvAPI_Status CNVAPIInterface::GetPhysicalGPUFromUnAttachedDisplay(NvUnAttachedD
 _NvAPI_Status CNVAPIInterface::GetUnAttachedAssociatedNvidiaDisplayName(NvUnAttachedDisplayHandle__* hDisplay, char* szName)
 {
     if (IsEmulated())
-        return m_pEmulator->GetUnAttachedAssociatedNvidiaDisplayName(hDisplay, szName);
+        return HandOver(m_pEmulator)->GetUnAttachedAssociatedNvidiaDisplayName(hDisplay, szName);
     return NvAPI_GetUnAttachedAssociatedNvidiaDisplayName(hDisplay, szName);
 }
 
@@ -264,14 +273,14 @@ _NvAPI_Status CNVAPIInterface::GpuGetAllClocks(NvPhysicalGpuHandle__* hGpu, NV_G
 _NvAPI_Status CNVAPIInterface::GpuGetBusId(NvPhysicalGpuHandle__* hGpu, DWORD* pBusId)
 {
     if (IsEmulated())
-        return m_pEmulator->GpuGetBusId(hGpu, pBusId);
+        return HandOver(m_pEmulator)->GpuGetBusId(hGpu, pBusId);
     return NvAPI_GPU_GetBusId(hGpu, pBusId);
 }
 
 _NvAPI_Status CNVAPIInterface::GpuGetBusSlotId(NvPhysicalGpuHandle__* hGpu, DWORD* pSlotId)
 {
     if (IsEmulated())
-        return m_pEmulator->GpuGetBusSlotId(hGpu, pSlotId);
+        return HandOver(m_pEmulator)->GpuGetBusSlotId(hGpu, pSlotId);
     return NvAPI_GPU_GetBusSlotId(hGpu, pSlotId);
 }
 
@@ -283,7 +292,7 @@ _NvAPI_Status CNVAPIInterface::GpuGetCoolerPolicyTable(NvPhysicalGpuHandle__* hG
 _NvAPI_Status CNVAPIInterface::GpuGetCoolerSettings(NvPhysicalGpuHandle__* hGpu, DWORD dwTarget, NV_GPU_GETCOOLER_SETTINGS_V4* pSettings)
 {
     if (IsEmulated())
-        return m_pEmulator->GpuGetCoolerSettings(hGpu, dwTarget, pSettings);
+        return HandOver(m_pEmulator)->GpuGetCoolerSettings(hGpu, dwTarget, pSettings);
     return NvAPI_GPU_GetCoolerSettings(hGpu, dwTarget, pSettings);
 }
 
@@ -305,7 +314,7 @@ _NvAPI_Status CNVAPIInterface::GpuGetEDID(NvPhysicalGpuHandle__* hGpu, DWORD dwO
 _NvAPI_Status CNVAPIInterface::GpuGetFullName(NvPhysicalGpuHandle__* hGpu, char* szName)
 {
     if (IsEmulated())
-        return m_pEmulator->GpuGetFullName(hGpu, szName);
+        return HandOver(m_pEmulator)->GpuGetFullName(hGpu, szName);
     return NvAPI_GPU_GetFullName(hGpu, szName);
 }
 
@@ -317,7 +326,7 @@ _NvAPI_Status CNVAPIInterface::GpuGetMemoryInfo(NvPhysicalGpuHandle__* hGpu, NV_
 _NvAPI_Status CNVAPIInterface::GpuGetPCIIdentifiers(NvPhysicalGpuHandle__* hGpu, DWORD* pDevice, DWORD* pSubsystem, DWORD* pRevision, DWORD* pExtDevice)
 {
     if (IsEmulated())
-        return m_pEmulator->GpuGetPCIIdentifiers(hGpu, pDevice, pSubsystem, pRevision, pExtDevice);
+        return HandOver(m_pEmulator)->GpuGetPCIIdentifiers(hGpu, pDevice, pSubsystem, pRevision, pExtDevice);
     return NvAPI_GPU_GetPCIIdentifiers(hGpu, pDevice, pSubsystem, pRevision, pExtDevice);
 }
 
@@ -329,7 +338,7 @@ _NvAPI_Status CNVAPIInterface::GpuGetPartitionCount(NvPhysicalGpuHandle__* hGpu,
 _NvAPI_Status CNVAPIInterface::GpuGetPerfClocks(NvPhysicalGpuHandle__* hGpu, DWORD dwLevel, NV_GPU_PERF_CLOCK_TABLE* pTable)
 {
     if (IsEmulated())
-        return m_pEmulator->GpuGetPerfClocks(hGpu, dwLevel, pTable);
+        return HandOver(m_pEmulator)->GpuGetPerfClocks(hGpu, dwLevel, pTable);
     return NvAPI_GPU_GetPerfClocks(hGpu, dwLevel, pTable);
 }
 
@@ -366,7 +375,7 @@ _NvAPI_Status CNVAPIInterface::GpuGetShaderPipeCount(NvPhysicalGpuHandle__* hGpu
 _NvAPI_Status CNVAPIInterface::GpuGetShortName(NvPhysicalGpuHandle__* hGpu, char* szName)
 {
     if (IsEmulated())
-        return m_pEmulator->GpuGetShortName(hGpu, szName);
+        return HandOver(m_pEmulator)->GpuGetShortName(hGpu, szName);
     return CallOwnRetried(QueryInterface(NVAPI_ID_GPU_GetShortName), hGpu, szName);
 }
 
@@ -383,7 +392,7 @@ _NvAPI_Status CNVAPIInterface::GpuGetTachReading(NvPhysicalGpuHandle__* hGpu, DW
 _NvAPI_Status CNVAPIInterface::GpuGetThermalSettings(NvPhysicalGpuHandle__* hGpu, DWORD dwSensor, NV_GPU_THERMAL_SETTINGS_V2* pSettings)
 {
     if (IsEmulated())
-        return m_pEmulator->GpuGetThermalSettings(hGpu, dwSensor, pSettings);
+        return HandOver(m_pEmulator)->GpuGetThermalSettings(hGpu, dwSensor, pSettings);
     return NvAPI_GPU_GetThermalSettings(hGpu, dwSensor, pSettings);
 }
 
@@ -430,7 +439,7 @@ _NvAPI_Status CNVAPIInterface::GpuRestoreCoolerSettings(NvPhysicalGpuHandle__* h
 _NvAPI_Status CNVAPIInterface::GpuSetCoolerLevels(NvPhysicalGpuHandle__* hGpu, DWORD dwTarget, NV_GPU_SETCOOLER_LEVEL_V2* pLevels)
 {
     if (IsEmulated())
-        return m_pEmulator->GpuSetCoolerLevels(hGpu, dwTarget, pLevels);
+        return HandOver(m_pEmulator)->GpuSetCoolerLevels(hGpu, dwTarget, pLevels);
     return NvAPI_GPU_SetCoolerLevels(hGpu, dwTarget, pLevels);
 }
 
@@ -442,7 +451,7 @@ _NvAPI_Status CNVAPIInterface::GpuSetCoolerPolicyTable(NvPhysicalGpuHandle__* hG
 _NvAPI_Status CNVAPIInterface::GpuSetPerfClocks(NvPhysicalGpuHandle__* hGpu, DWORD dwLevel, NV_GPU_PERF_CLOCK_TABLE* pTable)
 {
     if (IsEmulated())
-        return m_pEmulator->GpuSetPerfClocks(hGpu, dwLevel, pTable);
+        return HandOver(m_pEmulator)->GpuSetPerfClocks(hGpu, dwLevel, pTable);
     return NvAPI_GPU_SetPerfClocks(hGpu, dwLevel, pTable);
 }
 

@@ -5,6 +5,7 @@
 #include "NVAPIWrapper.h"
 
 #include "NVAPIEmulator.h"
+#include "core/CallCounters.h"
 
 namespace
 {
@@ -82,7 +83,10 @@ int RegisterTransfer(CNVAPIWrapper& wrapper, CNVAPIInterface& nvapi, const I2C_D
         return 0;
     CNVAPIEmulator* pEmulator = nvapi.GetEmulator();
     if (pEmulator && pEmulator->IsInitialized())
+    {
+        CountEmulatorCall();
         return EmulatorResult((pEmulator->*direction.pfnEmulated)(hGpu, bBus, bAddress, bRegister, pData, dwLength));
+    }
 
     NV_I2C_INFO_V3 info;
     PrepareI2CInfo(info, dwDriverVersion, bBus, bAddress, &bRegister, 1, pData, dwLength);

@@ -2,6 +2,10 @@
 #include "AdlTestSupport.h"
 
 #include "ATIADLEmulator.h"
+#include "core/CallCounters.h"
+
+#include <functional>
+#include <string>
 
 namespace
 {
@@ -174,4 +178,45 @@ TEST_F(AdlInterfaceTest, EmulatorThatIsNotInitialisedIsIgnored)
     EXPECT_EQ(ADL_OK, adl.ADL_Adapter_NumberOfAdapters_Get(&nCount));
     EXPECT_EQ(4, nCount);
     EXPECT_EQ(1u, FakeAdl::GetCallCount(ADL_EP_ADL_Adapter_NumberOfAdapters_Get));
+}
+
+// The benchmark counts the calls an emulator answers: each hand-over member counts once
+// while an initialised emulator is attached; context members (answered without a call),
+// driver-only members and every member without an initialised emulator not at all.
+TEST_F(AdlInterfaceTest, EachHandOverToTheEmulatorIsCountedOnce)
+{
+    TempDescriptionFile file(kOneGpu);
+    CATIADLEmulator initialised, empty;
+    ASSERT_EQ(1, initialised.Init(file.Path()));
+    int nValue = 0;
+    ADLPMActivity activity = {};
+    activity.iSize = sizeof(activity);
+
+    struct CASE
+    {
+        const char* pszName;
+        bool bHandedOver;
+        std::function<void()> call;
+    };
+    const CASE cases[] = {
+        {"ADL_Adapter_NumberOfAdapters_Get", true, [&] { adl.ADL_Adapter_NumberOfAdapters_Get(&nValue); }},
+        {"ADL_Overdrive5_CurrentActivity_Get", true, [&] { adl.ADL_Overdrive5_CurrentActivity_Get(0, &activity); }},
+        {"ADL_Overdrive_Caps (refused by the emulator)", true,
+         [&] { adl.ADL_Overdrive_Caps(0, &nValue, &nValue, &nValue); }},
+        {"ADL_Main_Control_Create", false, [&] { adl.ADL_Main_Control_Create(nullptr, 1); }},
+        {"ADL2_Adapter_RegValueInt_Set", false,
+         [&] { adl.ADL2_Adapter_RegValueInt_Set(nullptr, 0, 1, nullptr, "IsAutoDefault", 0); }},
+    };
+    for (CATIADLEmulator* pEmulator : {&initialised, &empty, static_cast<CATIADLEmulator*>(nullptr)})
+    {
+        adl.SetEmulator(pEmulator);
+        for (const CASE& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.pszName) + (pEmulator == &initialised ? " emulated" : " on the driver"));
+            unsigned long ulBefore = GetCallCounts().ulEmulatorCalls;
+            c.call();
+            EXPECT_EQ(GetCallCounts().ulEmulatorCalls - ulBefore, pEmulator == &initialised && c.bHandedOver ? 1u : 0u);
+        }
+    }
+    adl.SetEmulator(nullptr);
 }

@@ -1,12 +1,14 @@
 // The NVIDIA controls on GPUs of the emulator: temperatures, the legacy fan, and the I2C
 // road from the per-GPU object through the wrapper to the emulator's one-byte transfers,
 // checked against a fake chip holding the same register dump.
+#include <functional>
 #include <string>
 
 #include "FakeI2CChip.h"
 #include "HALImplementationNVAPI.h"
 #include "NVAPIEmulator.h"
 #include "NvApiControlsTestSupport.h"
+#include "core/CallCounters.h"
 
 namespace
 {
@@ -157,3 +159,36 @@ TEST_F(EmulatedControlsTest, TheEmulatorsInvalidHandleAnswerIsAFailure)
     EXPECT_EQ(m_gpu.I2CRead(3, 0x20, 0x00, &bData, 1), 0);
 }
 }  // namespace
+
+// What the benchmark counts for the readings of a polling pass: the driver calls handed
+// to the emulator and the cycles of the NVIDIA I2C mutex that guards the temperature, fan
+// and I2C calls.
+TEST_F(EmulatedControlsTest, ReadingsCountTheirEmulatorCallsAndMutexCycles)
+{
+    Load(Description());
+    LONG nGpu = 0, nBoard = 0;
+    DWORD dwSpeed = 0;
+    BYTE bData = 0;
+    struct CASE
+    {
+        const char* pszName;
+        std::function<int()> read;
+        unsigned long ulEmulatorCalls;
+        unsigned long ulMutexCycles;
+    };
+    const CASE cases[] = {
+        {"GetTemperatures", [&] { return m_gpu.GetTemperatures(&nGpu, &nBoard, NULL); }, 1, 1},
+        {"GetFanSpeed", [&] { return m_gpu.GetFanSpeed(0, &dwSpeed); }, 1, 1},
+        {"I2CRead", [&] { return m_gpu.I2CRead(3, 0x20, 0x00, &bData, 1); }, 1, 1},
+        {"I2CWrite", [&] { return m_gpu.I2CWrite(3, 0x20, 0x0B, &bData, 1); }, 1, 1},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CALL_COUNTS before = GetCallCounts();
+        EXPECT_EQ(c.read(), 1);
+        CALL_COUNTS after = GetCallCounts();
+        EXPECT_EQ(after.ulEmulatorCalls - before.ulEmulatorCalls, c.ulEmulatorCalls);
+        EXPECT_EQ(after.ulNamedMutexCycles - before.ulNamedMutexCycles, c.ulMutexCycles);
+    }
+}

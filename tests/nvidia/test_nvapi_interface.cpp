@@ -5,6 +5,7 @@
 #include "NVAPIEmulator.h"
 #include "NVAPIInterface.h"
 #include "NvApiTestSupport.h"
+#include "core/CallCounters.h"
 
 namespace
 {
@@ -393,4 +394,68 @@ TEST_F(NVAPIInterfaceTest, UninitialisedEmulatorIsIgnored)
     // Copies share the attached emulator.
     CNVAPIInterface copy(m_nvapi);
     EXPECT_EQ(copy.GetEmulator(), &emulator);
+}
+
+// The benchmark counts the calls an emulator answers: each hand-over counts once, a call
+// that goes to the driver (a member the emulator does not know, or any member while no
+// initialised emulator is attached) not at all.
+TEST_F(NVAPIInterfaceTest, EachHandOverToTheEmulatorIsCountedOnce)
+{
+    TempDescriptionFile file("[GPU0]\nDeviceID=00002184\nGPUID=300\nBusID=3\nFullName=Emulated GPU\n"
+                             "PerfLevel0CoreClk=300000\n[DISPLAY0]\nName=\\\\.\\DISPLAY1\nGPU=0\n");
+    CNVAPIEmulator emulator;
+    ASSERT_EQ(emulator.Init(file.Path()), 1);
+
+    CNVAPIInterface& n = m_nvapi;
+    NvPhysicalGpuHandle__* g = GpuHandle(0xBB0000);
+    NvDisplayHandle__* d = reinterpret_cast<NvDisplayHandle__*>(0xDE0000);
+    DWORD dw = 0;
+    char sz[NVAPI_SHORT_STRING_MAX] = {0};
+    NvDisplayHandle__* hd = nullptr;
+    NvPhysicalGpuHandle__* hg[NVAPI_MAX_PHYSICAL_GPUS] = {};
+    NV_DISPLAY_DRIVER_VERSION version = {};
+    NV_GPU_THERMAL_SETTINGS_V2 thermal = {};
+    NV_GPU_GETCOOLER_SETTINGS_V4 cooler = {};
+    NV_GPU_SETCOOLER_LEVEL_V2 levels = {};
+    NV_GPU_PERF_CLOCK_TABLE clocks = {};
+
+    struct CASE
+    {
+        const char* pszName;
+        bool bHandedOver;
+        std::function<void()> call;
+    };
+    const CASE cases[] = {
+        {"GetPhysicalGPUHandles", true, [&] { n.GetPhysicalGPUHandles(hg, &dw); }},
+        {"EnumNvidiaDisplayHandle", true, [&] { n.EnumNvidiaDisplayHandle(0, &hd); }},
+        {"GetAssociatedNvidiaDisplayName", true, [&] { n.GetAssociatedNvidiaDisplayName(d, sz); }},
+        {"GetUnAttachedAssociatedNvidiaDisplayName", true, [&] { n.GetUnAttachedAssociatedNvidiaDisplayName(nullptr, sz); }},
+        {"GetDisplayDriverVersion", true, [&] { n.GetDisplayDriverVersion(d, &version); }},
+        {"GetPhysicalGPUFromDisplay", true, [&] { n.GetPhysicalGPUFromDisplay(d, hg, &dw); }},
+        {"GetGPUIDFromPhysicalGPU", true, [&] { n.GetGPUIDFromPhysicalGPU(g, &dw); }},
+        {"GpuGetBusId", true, [&] { n.GpuGetBusId(g, &dw); }},
+        {"GpuGetBusSlotId", true, [&] { n.GpuGetBusSlotId(g, &dw); }},
+        {"GpuGetPCIIdentifiers", true, [&] { n.GpuGetPCIIdentifiers(g, &dw, &dw, &dw, &dw); }},
+        {"GpuGetFullName", true, [&] { n.GpuGetFullName(g, sz); }},
+        {"GpuGetShortName", true, [&] { n.GpuGetShortName(g, sz); }},
+        {"GpuGetThermalSettings", true, [&] { n.GpuGetThermalSettings(g, 15, &thermal); }},
+        {"GpuGetCoolerSettings", true, [&] { n.GpuGetCoolerSettings(g, 7, &cooler); }},
+        {"GpuSetCoolerLevels", true, [&] { n.GpuSetCoolerLevels(g, 7, &levels); }},
+        {"GpuGetPerfClocks", true, [&] { n.GpuGetPerfClocks(g, 0, &clocks); }},
+        {"GpuSetPerfClocks", true, [&] { n.GpuSetPerfClocks(g, 0, &clocks); }},
+        {"GpuGetPstates20", false, [&] { n.GpuGetPstates20(g, nullptr); }},
+        {"GpuGetAllClocks", false, [&] { n.GpuGetAllClocks(g, nullptr); }},
+        {"GpuGetVoltages", false, [&] { n.GpuGetVoltages(g, nullptr); }},
+    };
+    for (CNVAPIEmulator* pEmulator : {&emulator, static_cast<CNVAPIEmulator*>(nullptr)})
+    {
+        n.SetEmulator(pEmulator);
+        for (const CASE& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.pszName) + (pEmulator ? " emulated" : " on the driver"));
+            unsigned long ulBefore = GetCallCounts().ulEmulatorCalls;
+            c.call();
+            EXPECT_EQ(GetCallCounts().ulEmulatorCalls - ulBefore, pEmulator && c.bHandedOver ? 1u : 0u);
+        }
+    }
 }
