@@ -30,11 +30,12 @@ CATIADLEmulator::~CATIADLEmulator()
 
 int CATIADLEmulator::Init(const char* lpFilePath)
 {
+    CEmulatorDescriptionFile file(lpFilePath);
     m_bInitialized = 0;
     UninitAdapters();
-    if (InitGPUs(lpFilePath))
+    if (InitGPUs(file))
     {
-        InitAdapters(lpFilePath);
+        InitAdapters(file);
         m_bInitialized = 1;
     }
     return m_bInitialized;
@@ -47,14 +48,24 @@ int CATIADLEmulator::IsInitialized()
 
 int CATIADLEmulator::InitGPUs(const char* lpFilePath)
 {
+    return InitGPUs(CEmulatorDescriptionFile(lpFilePath));
+}
+
+int CATIADLEmulator::InitGPUs(const CEmulatorDescriptionFile& file)
+{
     UninitGPUs();
-    return LoadSectionObjects(m_gpus, lpFilePath, INT_MAX);
+    return LoadSectionObjects(m_gpus, file, INT_MAX);
 }
 
 int CATIADLEmulator::InitAdapters(const char* lpFilePath)
 {
+    return InitAdapters(CEmulatorDescriptionFile(lpFilePath));
+}
+
+int CATIADLEmulator::InitAdapters(const CEmulatorDescriptionFile& file)
+{
     UninitAdapters();
-    return LoadSectionObjects(m_adapters, lpFilePath, INT_MAX);
+    return LoadSectionObjects(m_adapters, file, INT_MAX);
 }
 
 void CATIADLEmulator::UninitGPUs()

@@ -37,7 +37,11 @@ CATIADLEmulatorAdapter::~CATIADLEmulatorAdapter()
 
 int CATIADLEmulatorAdapter::Init(const char* lpFilePath, int nSection)
 {
-    CEmulatorDescriptionFile file(lpFilePath);
+    return Init(CEmulatorDescriptionFile(lpFilePath), nSection);
+}
+
+int CATIADLEmulatorAdapter::Init(const CEmulatorDescriptionFile& file, int nSection)
+{
     CString strSection = CEmulatorDescriptionFile::Name("ADAPTER%d", nSection);
 
     file.ReadDec(strSection, "AdapterIndex", m_dwAdapterIndex);

@@ -43,7 +43,11 @@ void CATIADLEmulatorGPU::UninitI2CDevices()
 
 int CATIADLEmulatorGPU::Init(const char* lpFilePath, int nSection)
 {
-    CEmulatorDescriptionFile file(lpFilePath);
+    return Init(CEmulatorDescriptionFile(lpFilePath), nSection);
+}
+
+int CATIADLEmulatorGPU::Init(const CEmulatorDescriptionFile& file, int nSection)
+{
     CString strSection = CEmulatorDescriptionFile::Name("GPU%d", nSection);
 
     file.ReadDec(strSection, "BusNumber", m_dwBusNumber);
@@ -119,7 +123,7 @@ int CATIADLEmulatorGPU::Init(const char* lpFilePath, int nSection)
     file.ReadHex(strSection, "I2CBusNum", m_dwI2CBusNum);
     if (m_dwI2CBusNum > MAX_I2C_BUSES)
         m_dwI2CBusNum = MAX_I2C_BUSES;
-    LoadI2CDeviceObjects(m_devices, lpFilePath, nSection, m_dwI2CBusNum, MAX_I2C_ADDRESSES);
+    LoadI2CDeviceObjects(m_devices, file, nSection, m_dwI2CBusNum, MAX_I2C_ADDRESSES);
 
     return m_dwBusNumber || m_dwDeviceNumber || m_dwFunctionNumber;
 }

@@ -17,7 +17,12 @@ CATIADLEmulatorGPUI2CDevice::~CATIADLEmulatorGPUI2CDevice()
 
 int CATIADLEmulatorGPUI2CDevice::Init(const char* lpFilePath, int nGpu, int nBus, DWORD dwAddress)
 {
+    return Init(CEmulatorDescriptionFile(lpFilePath), nGpu, nBus, dwAddress);
+}
+
+int CATIADLEmulatorGPUI2CDevice::Init(const CEmulatorDescriptionFile& file, int nGpu, int nBus, DWORD dwAddress)
+{
     m_dwBus = (DWORD)nBus;
     m_dwDev = dwAddress;
-    return CEmulatorDescriptionFile(lpFilePath).ReadI2CDump(nGpu, nBus, dwAddress, m_data);
+    return file.ReadI2CDump(nGpu, nBus, dwAddress, m_data);
 }

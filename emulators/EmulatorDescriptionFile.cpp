@@ -1,10 +1,10 @@
 // CEmulatorDescriptionFile: the shared reading and writing rules of the description files.
 #include "emulators/EmulatorDescriptionFile.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 CEmulatorDescriptionFile::KEY_OBSERVER CEmulatorDescriptionFile::s_pfnKeyObserver = nullptr;
 
@@ -20,17 +20,34 @@ void CEmulatorDescriptionFile::Observe(const char* pszSection, const char* pszKe
 }
 
 CEmulatorDescriptionFile::CEmulatorDescriptionFile(const char* pszPath)
-    : m_strPath(pszPath ? pszPath : "")
+    : m_strPath(pszPath ? pszPath : ""), m_bRead(false)
 {
+}
+
+const CProfileFile& CEmulatorDescriptionFile::Profile() const
+{
+    if (!m_bRead)
+    {
+        // A file that cannot be opened, and no path at all, read as empty.
+        if (m_strPath.IsEmpty())
+            m_profile.Clear();
+        else
+            m_profile.Load(m_strPath);
+        m_bRead = true;
+    }
+    return m_profile;
 }
 
 CString CEmulatorDescriptionFile::ReadString(const char* pszSection, const char* pszKey) const
 {
     Observe(pszSection, pszKey);
-    std::vector<char> buffer(VALUE_BUFFER_SIZE, '\0');
-    GetPrivateProfileStringA(pszSection, pszKey, "", buffer.data(), VALUE_BUFFER_SIZE, m_strPath);
-    buffer[VALUE_BUFFER_SIZE - 1] = '\0';
-    return CString(buffer.data());
+    return CString(Profile().GetString(pszSection, pszKey, VALUE_BUFFER_SIZE).c_str());
+}
+
+UINT CEmulatorDescriptionFile::ReadInt(const char* pszSection, const char* pszKey, int nDefault) const
+{
+    Observe(pszSection, pszKey);
+    return Profile().GetInt(pszSection, pszKey, nDefault);
 }
 
 int CEmulatorDescriptionFile::ReadDec(const char* pszSection, const char* pszKey, DWORD& dwValue) const
@@ -81,13 +98,13 @@ DWORD CEmulatorDescriptionFile::ReadNumberList(const char* pszSection, const cha
 
 int CEmulatorDescriptionFile::SectionExists(const char* pszSection) const
 {
-    char buffer[4] = {0};
-    return GetPrivateProfileSectionA(pszSection, buffer, sizeof(buffer), m_strPath) != 0;
+    return Profile().HasEntries(pszSection) ? 1 : 0;
 }
 
 int CEmulatorDescriptionFile::WriteString(const char* pszSection, const char* pszKey, const char* pszValue) const
 {
     Observe(pszSection, pszKey);
+    m_bRead = false;
     return WritePrivateProfileStringA(pszSection, pszKey, pszValue ? pszValue : "", m_strPath) ? 1 : 0;
 }
 
@@ -110,7 +127,10 @@ int CEmulatorDescriptionFile::WriteDec(const char* pszSection, const char* pszKe
 
 int CEmulatorDescriptionFile::Delete() const
 {
-    if (DeleteFileA(m_strPath))
+    m_bRead = false;
+    // The file the profile functions write: a bare file name is one in the Windows
+    // folder, not in the current one.
+    if (DeleteFileA(CProfileFile::ProfilePath(m_strPath).c_str()))
         return 1;
     DWORD dwError = GetLastError();
     return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND;
@@ -158,6 +178,39 @@ int CEmulatorDescriptionFile::ReadI2CDump(int nGpu, int nBus, DWORD dwAddress, B
         nLines++;
     }
     return nLines > 0 ? 1 : 0;
+}
+
+std::vector<CEmulatorDescriptionFile::I2C_DUMP> CEmulatorDescriptionFile::FindI2CDumps(int nGpu, DWORD dwBusCount,
+                                                                                     DWORD dwAddressCount) const
+{
+    // The section names that exist, read back into numbers: a name counts only when it
+    // is the one ReadI2CDump would look up, letter case aside.
+    std::vector<I2C_DUMP> dumps;
+    const CProfileFile& profile = Profile();
+    for (size_t i = 0; i < profile.GetSectionCount(); i++)
+    {
+        std::string strName = profile.GetSectionName(i);
+        for (char& c : strName)
+            if (c >= 'a' && c <= 'z')
+                c = (char)(c - 'a' + 'A');
+        unsigned int nSectionGpu = 0, nBus = 0, nAddress = 0;
+        if (sscanf(strName.c_str(), "GPU%u_I2C%u_DEV%x", &nSectionGpu, &nBus, &nAddress) != 3)
+            continue;
+        if (nSectionGpu != (unsigned)nGpu || nBus >= dwBusCount || nAddress >= dwAddressCount)
+            continue;
+        if (strName != (const char*)Name("GPU%d_I2C%d_DEV%02X", nGpu, (int)nBus, nAddress))
+            continue;  // leading zeros, signs, blanks or more after it: not the name looked up
+        dumps.push_back({nBus, nAddress});
+    }
+    std::sort(dumps.begin(), dumps.end(), [](const I2C_DUMP& a, const I2C_DUMP& b) {
+        return a.dwBus != b.dwBus ? a.dwBus < b.dwBus : a.dwAddress < b.dwAddress;
+    });
+    dumps.erase(std::unique(dumps.begin(), dumps.end(),
+                            [](const I2C_DUMP& a, const I2C_DUMP& b) {
+                                return a.dwBus == b.dwBus && a.dwAddress == b.dwAddress;
+                            }),
+                dumps.end());
+    return dumps;
 }
 
 CString CEmulatorDescriptionFile::Name(const char* pszFormat, ...)

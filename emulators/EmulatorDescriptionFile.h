@@ -1,12 +1,21 @@
 // CEmulatorDescriptionFile: the rules all emulator description files share. They are
-// INI files read and written through the Windows profile-string functions: a missing
-// key reads as "", a numeric field whose text does not parse keeps its value, and a
-// write creates the section and key as needed.
+// INI files with the semantics of the Windows profile-string functions: a missing key
+// reads as "", a numeric field whose text does not parse keeps its value, and a write
+// creates the section and key as needed.
+//
+// Reading: the first lookup reads the whole file into memory (CProfileFile), and every
+// lookup after it is answered from there; an emulator's Init makes one object and reads
+// all its sections through it, so the file is read once per Init. Writing goes through
+// WritePrivateProfileStringA; a write or Delete drops what was read, so that a lookup
+// after it reads the file again and sees the change.
 #pragma once
 
 #include <windows.h>
 
+#include <vector>
+
 #include "Mfc.h"
+#include "emulators/ProfileFile.h"
 
 class CEmulatorDescriptionFile
 {
@@ -29,6 +38,8 @@ public:
     int ReadHex(const char* pszSection, const char* pszKey, DWORD& dwValue) const;  // "%x"
     // Decimal numbers divided by commas; at most dwMaxCount are kept. Answers the count.
     DWORD ReadNumberList(const char* pszSection, const char* pszKey, DWORD* pValues, DWORD dwMaxCount) const;
+    // GetPrivateProfileIntA's reading: nDefault for a missing or empty value.
+    UINT ReadInt(const char* pszSection, const char* pszKey, int nDefault) const;
     // Whether the section holds any key at all.
     int SectionExists(const char* pszSection) const;
 
@@ -54,6 +65,16 @@ public:
     // least the first line was complete.
     int ReadI2CDump(int nGpu, int nBus, DWORD dwAddress, BYTE* pRegisters) const;
 
+    // The register dump sections of GPU nGpu that the file holds for buses below
+    // dwBusCount and addresses below dwAddressCount - the sections ReadI2CDump would
+    // find - ordered by bus, then address, each once.
+    struct I2C_DUMP
+    {
+        DWORD dwBus;
+        DWORD dwAddress;
+    };
+    std::vector<I2C_DUMP> FindI2CDumps(int nGpu, DWORD dwBusCount, DWORD dwAddressCount) const;
+
     // "PREFIX%d" section names and formatted keys.
     static CString Name(const char* pszFormat, ...);
 
@@ -66,5 +87,11 @@ private:
     static void Observe(const char* pszSection, const char* pszKey);
 
     static KEY_OBSERVER s_pfnKeyObserver;
+
+    // The file as read at the first lookup since construction, the last write or Delete.
+    const CProfileFile& Profile() const;
+
     CString m_strPath;
+    mutable CProfileFile m_profile;
+    mutable bool m_bRead;
 };

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "Mfc.h"
+#include "emulators/EmulatorDescriptionFile.h"
 
 // Deletes every object of the list and empties it.
 template <class TObject>
@@ -21,12 +22,13 @@ void DeleteSectionObjects(CList<TObject*, TObject*>& list)
 // list, until a section does not load or nMaxSections are read. Answers whether the list
 // holds any.
 template <class TObject, class TCreate>
-int LoadSectionObjects(CList<TObject*, TObject*>& list, const char* lpFilePath, int nMaxSections, TCreate create)
+int LoadSectionObjects(CList<TObject*, TObject*>& list, const CEmulatorDescriptionFile& file, int nMaxSections,
+                       TCreate create)
 {
     for (int nSection = 0; nSection < nMaxSections; nSection++)
     {
         TObject* pObject = create();
-        if (!pObject->Init(lpFilePath, nSection))
+        if (!pObject->Init(file, nSection))
         {
             delete pObject;
             break;
@@ -38,27 +40,25 @@ int LoadSectionObjects(CList<TObject*, TObject*>& list, const char* lpFilePath, 
 
 // The same for objects made by their default constructor.
 template <class TObject>
-int LoadSectionObjects(CList<TObject*, TObject*>& list, const char* lpFilePath, int nMaxSections)
+int LoadSectionObjects(CList<TObject*, TObject*>& list, const CEmulatorDescriptionFile& file, int nMaxSections)
 {
-    return LoadSectionObjects(list, lpFilePath, nMaxSections, [] { return new TObject; });
+    return LoadSectionObjects(list, file, nMaxSections, [] { return new TObject; });
 }
 
 // Reads the register dumps of GPU section nGpu for every address below dwAddressCount on
-// every bus below dwBusCount, appending a new device for each dump that loads.
+// every bus below dwBusCount, appending a new device for each dump that loads, in the
+// order of bus, then address. Only the dump sections the file holds are tried.
 template <class TDevice>
-void LoadI2CDeviceObjects(CList<TDevice*, TDevice*>& list, const char* lpFilePath, int nGpu, DWORD dwBusCount,
-                          DWORD dwAddressCount)
+void LoadI2CDeviceObjects(CList<TDevice*, TDevice*>& list, const CEmulatorDescriptionFile& file, int nGpu,
+                          DWORD dwBusCount, DWORD dwAddressCount)
 {
-    for (DWORD dwBus = 0; dwBus < dwBusCount; dwBus++)
+    for (const CEmulatorDescriptionFile::I2C_DUMP& dump : file.FindI2CDumps(nGpu, dwBusCount, dwAddressCount))
     {
-        for (DWORD dwAddress = 0; dwAddress < dwAddressCount; dwAddress++)
-        {
-            TDevice* pDevice = new TDevice;
-            if (pDevice->Init(lpFilePath, nGpu, (int)dwBus, dwAddress))
-                list.AddTail(pDevice);
-            else
-                delete pDevice;
-        }
+        TDevice* pDevice = new TDevice;
+        if (pDevice->Init(file, nGpu, (int)dump.dwBus, dump.dwAddress))
+            list.AddTail(pDevice);
+        else
+            delete pDevice;
     }
 }
 

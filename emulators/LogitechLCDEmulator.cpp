@@ -26,20 +26,21 @@ CLogitechLCDEmulator::~CLogitechLCDEmulator()
 
 int CLogitechLCDEmulator::Init(const char* pszPath)
 {
-    m_bInitialized = InitDevices(pszPath);
-    DWORD dwDevice = 0;
-    if (pszPath)
-        CEmulatorDescriptionFile(pszPath).ReadDec("Settings", "Device", dwDevice);
-    m_nSelectedDevice = (int)dwDevice;
+    CEmulatorDescriptionFile file(pszPath);  // no path: no devices, device 0
+    m_bInitialized = InitDevices(file);
+    m_nSelectedDevice = (int)file.ReadInt("Settings", "Device", 0);
     return m_bInitialized;
 }
 
 int CLogitechLCDEmulator::InitDevices(const char* pszPath)
 {
+    return InitDevices(CEmulatorDescriptionFile(pszPath));
+}
+
+int CLogitechLCDEmulator::InitDevices(const CEmulatorDescriptionFile& file)
+{
     UninitDevices();
-    if (!pszPath)
-        return 0;
-    return LoadSectionObjects(m_devices, pszPath, INT_MAX, [this] { return new CLogitechLCDEmulatorDevice(this); });
+    return LoadSectionObjects(m_devices, file, INT_MAX, [this] { return new CLogitechLCDEmulatorDevice(this); });
 }
 
 void CLogitechLCDEmulator::UninitDevices()

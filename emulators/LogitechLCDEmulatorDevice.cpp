@@ -49,7 +49,11 @@ int CLogitechLCDEmulatorDevice::Init(const char* pszPath, int nSection)
 {
     if (!pszPath)
         return 0;
-    CEmulatorDescriptionFile file(pszPath);
+    return Init(CEmulatorDescriptionFile(pszPath), nSection);
+}
+
+int CLogitechLCDEmulatorDevice::Init(const CEmulatorDescriptionFile& file, int nSection)
+{
     CString strSection = CEmulatorDescriptionFile::Name("Device%d", nSection);
     file.ReadDec(strSection, "Width", m_dwWidth);
     file.ReadDec(strSection, "Height", m_dwHeight);

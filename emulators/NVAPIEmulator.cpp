@@ -40,10 +40,11 @@ CNVAPIEmulator::~CNVAPIEmulator()
 
 int CNVAPIEmulator::Init(const char* lpFilePath)
 {
+    CEmulatorDescriptionFile file(lpFilePath);
     UninitDisplays();
-    m_bInitialized = InitGPUs(lpFilePath);
+    m_bInitialized = InitGPUs(file);
     if (m_bInitialized)
-        InitDisplays(lpFilePath);
+        InitDisplays(file);
     return m_bInitialized;
 }
 
@@ -54,15 +55,25 @@ int CNVAPIEmulator::IsInitialized()
 
 int CNVAPIEmulator::InitGPUs(const char* lpFilePath)
 {
+    return InitGPUs(CEmulatorDescriptionFile(lpFilePath));
+}
+
+int CNVAPIEmulator::InitGPUs(const CEmulatorDescriptionFile& file)
+{
     UninitGPUs();
     // One enumeration hands out at most MAX_GPUS handles: read no more GPUs than that.
-    return LoadSectionObjects(m_gpus, lpFilePath, MAX_GPUS);
+    return LoadSectionObjects(m_gpus, file, MAX_GPUS);
 }
 
 int CNVAPIEmulator::InitDisplays(const char* lpFilePath)
 {
+    return InitDisplays(CEmulatorDescriptionFile(lpFilePath));
+}
+
+int CNVAPIEmulator::InitDisplays(const CEmulatorDescriptionFile& file)
+{
     UninitDisplays();
-    return LoadSectionObjects(m_displays, lpFilePath, 0x10000);
+    return LoadSectionObjects(m_displays, file, 0x10000);
 }
 
 void CNVAPIEmulator::UninitGPUs()

@@ -19,7 +19,11 @@ CNVAPIEmulatorDisplay::~CNVAPIEmulatorDisplay()
 
 int CNVAPIEmulatorDisplay::Init(const char* lpFilePath, int nSection)
 {
-    CEmulatorDescriptionFile file(lpFilePath);
+    return Init(CEmulatorDescriptionFile(lpFilePath), nSection);
+}
+
+int CNVAPIEmulatorDisplay::Init(const CEmulatorDescriptionFile& file, int nSection)
+{
     CString strSection = CEmulatorDescriptionFile::Name("DISPLAY%d", nSection);
     m_strName = file.ReadString(strSection, "Name");
     file.ReadDec(strSection, "DriverVersion", m_dwDriverVersion);

@@ -51,8 +51,12 @@ void CNVAPIEmulatorGPU::Uninit()
 
 int CNVAPIEmulatorGPU::Init(const char* lpFilePath, int nSection)
 {
+    return Init(CEmulatorDescriptionFile(lpFilePath), nSection);
+}
+
+int CNVAPIEmulatorGPU::Init(const CEmulatorDescriptionFile& file, int nSection)
+{
     Uninit();
-    CEmulatorDescriptionFile file(lpFilePath);
     CString strSection = CEmulatorDescriptionFile::Name("GPU%d", nSection);
 
     file.ReadHex(strSection, "DeviceID", m_dwDeviceID);
@@ -106,7 +110,7 @@ int CNVAPIEmulatorGPU::Init(const char* lpFilePath, int nSection)
     file.ReadHex(strSection, "I2CBusNum", m_dwI2CBusNum);
     if (m_dwI2CBusNum > MAX_I2C_BUSES)
         m_dwI2CBusNum = MAX_I2C_BUSES;
-    LoadI2CDeviceObjects(m_devices, lpFilePath, nSection, m_dwI2CBusNum, MAX_I2C_ADDRESSES);
+    LoadI2CDeviceObjects(m_devices, file, nSection, m_dwI2CBusNum, MAX_I2C_ADDRESSES);
     return m_dwDeviceID != 0;
 }
 

@@ -17,8 +17,12 @@ CNVAPIEmulatorGPUI2CDevice::~CNVAPIEmulatorGPUI2CDevice()
 
 int CNVAPIEmulatorGPUI2CDevice::Init(const char* lpFilePath, int nGpu, int nBus, DWORD dwAddress)
 {
+    return Init(CEmulatorDescriptionFile(lpFilePath), nGpu, nBus, dwAddress);
+}
+
+int CNVAPIEmulatorGPUI2CDevice::Init(const CEmulatorDescriptionFile& file, int nGpu, int nBus, DWORD dwAddress)
+{
     m_dwBus = (DWORD)nBus;
     m_dwDev = dwAddress;
-    CEmulatorDescriptionFile file(lpFilePath);
     return file.ReadI2CDump(nGpu, nBus, dwAddress, m_data);
 }

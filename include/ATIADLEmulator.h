@@ -18,6 +18,7 @@
 #include "Mfc.h"
 
 class CATIADLInterface;
+class CEmulatorDescriptionFile;
 
 class GPUHAL_API CATIADLEmulator
 {
@@ -60,6 +61,10 @@ public:
 #undef ADL_EMULATOR_DECLARE_DRIVER_ONLY
 
 protected:
+    // The same from a description file that Init reads once for both lists.
+    int InitGPUs(const CEmulatorDescriptionFile& file);
+    int InitAdapters(const CEmulatorDescriptionFile& file);
+
     // ADL_OK with the GPU of an adapter index (and a thermal controller index below the
     // count); else the call's failure status.
     int FindGpu(int nAdapterIndex, CATIADLEmulatorGPU*& pGpu);

@@ -9,6 +9,7 @@
 #include "adl/Adl.h"
 
 class CATIADLInterface;
+class CEmulatorDescriptionFile;
 
 class GPUHAL_API CATIADLEmulatorAdapter
 {
@@ -18,6 +19,8 @@ public:
 
     // Reads section "ADAPTER<nSection>"; nonzero when the adapter exists.
     int Init(const char* lpFilePath, int nSection);
+    // The same from a description file already read (the emulator reads it once).
+    int Init(const CEmulatorDescriptionFile& file, int nSection);
 
     // Records the adapter described by info into section "ADAPTER<nSection>", asking the
     // driver for its accessibility, active state and ID (1 when a query fails).

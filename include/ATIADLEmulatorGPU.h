@@ -12,6 +12,7 @@
 #include "adl/Adl.h"
 
 class CATIADLInterface;
+class CEmulatorDescriptionFile;
 
 class GPUHAL_API CATIADLEmulatorGPU
 {
@@ -31,6 +32,8 @@ public:
     // Reads section "GPU<nSection>" and its I2C device sections; nonzero when the GPU
     // exists.
     int Init(const char* lpFilePath, int nSection);
+    // The same from a description file already read (the emulator reads it once).
+    int Init(const CEmulatorDescriptionFile& file, int nSection);
 
     // Records the GPU of the adapter described by info into section "GPU<nSection>"
     // (location from the record, queries with its adapter index).

@@ -10,6 +10,7 @@
 #include "LogitechLCDEmulatorSdkTypes.h"
 #include "Mfc.h"
 
+class CEmulatorDescriptionFile;
 class CLogitechLCDEmulatorDevice;
 class CLogitechLCDEmulatorDeviceWnd;
 
@@ -72,6 +73,8 @@ protected:
     static bool IsColorDevice(const CLogitechLCDEmulatorDevice* pDevice);
     // Whether the device is one that the type bits of the simple interface ask for.
     static bool IsDeviceOfType(const CLogitechLCDEmulatorDevice* pDevice, int lcdType);
+    // The same as InitDevices from a description file that Init reads once.
+    int InitDevices(const CEmulatorDescriptionFile& file);
     // Draws a background on the selected device (nColor 0: monochrome, else colour).
     bool SetSelectedBackground(int nColor, BYTE* pPixels);
 

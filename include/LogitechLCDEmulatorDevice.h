@@ -7,6 +7,7 @@
 #include "GpuHalApi.h"
 #include "LogitechLCDEmulatorSdkTypes.h"
 
+class CEmulatorDescriptionFile;
 class CLogitechLCDEmulator;
 class CLogitechLCDEmulatorDeviceWnd;
 
@@ -25,6 +26,8 @@ public:
     // Reads section "Device%d" (nSection); answers whether width, height and bit depth are
     // all nonzero.
     int Init(const char* pszPath, int nSection);
+    // The same from a description file already read (the emulator reads it once).
+    int Init(const CEmulatorDescriptionFile& file, int nSection);
 
     DWORD GetWidth() const { return m_dwWidth; }
     DWORD GetHeight() const { return m_dwHeight; }

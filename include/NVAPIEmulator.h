@@ -15,6 +15,7 @@
 #include "NVAPIEmulatorGPU.h"
 #include "nvapi/NvApi.h"
 
+class CEmulatorDescriptionFile;
 class CNVAPIInterface;
 
 #define NVAPI_EMULATOR_GPU_HANDLE_BASE 0xBB0000u
@@ -72,6 +73,10 @@ public:
     int GpuI2CWrite(NvPhysicalGpuHandle__* hGpu, BYTE bus, BYTE address, BYTE reg, BYTE* pData, DWORD dwLength);
 
 protected:
+    // The same from a description file that Init reads once for both lists.
+    int InitGPUs(const CEmulatorDescriptionFile& file);
+    int InitDisplays(const CEmulatorDescriptionFile& file);
+
     CList<CNVAPIEmulatorGPU*, CNVAPIEmulatorGPU*> m_gpus;
     CList<CNVAPIEmulatorDisplay*, CNVAPIEmulatorDisplay*> m_displays;
     int m_bInitialized;

@@ -8,6 +8,7 @@
 #include "Mfc.h"
 #include "nvapi/NvApi.h"
 
+class CEmulatorDescriptionFile;
 class CNVAPIInterface;
 
 class GPUHAL_API CNVAPIEmulatorDisplay
@@ -23,6 +24,8 @@ public:
 
     // Reads section "DISPLAY<nSection>"; the display exists when its name is not empty.
     int Init(const char* lpFilePath, int nSection);
+    // The same from a description file already read (the emulator reads it once).
+    int Init(const CEmulatorDescriptionFile& file, int nSection);
 
     // Records the display from the driver into section "DISPLAY<nSection>". phGpus holds
     // the recorded GPUs in section order, so that the display's GPUs are written as

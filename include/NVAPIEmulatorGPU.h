@@ -9,6 +9,7 @@
 #include "NVAPIEmulatorGPUI2CDevice.h"
 #include "nvapi/NvApi.h"
 
+class CEmulatorDescriptionFile;
 class CNVAPIInterface;
 
 class GPUHAL_API CNVAPIEmulatorGPU
@@ -43,6 +44,8 @@ public:
     // Reads section "GPU<nSection>" and its I2C device sections; the GPU exists when its
     // device ID is nonzero.
     int Init(const char* lpFilePath, int nSection);
+    // The same from a description file already read (the emulator reads it once).
+    int Init(const CEmulatorDescriptionFile& file, int nSection);
     void Uninit();
 
     // Records GPU hGpu from the driver into section "GPU<nSection>".

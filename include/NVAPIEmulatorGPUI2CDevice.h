@@ -6,6 +6,8 @@
 
 #include "GpuHalApi.h"
 
+class CEmulatorDescriptionFile;
+
 class GPUHAL_API CNVAPIEmulatorGPUI2CDevice
 {
 public:
@@ -15,6 +17,8 @@ public:
     // Sets bus and address and reads section "GPU%d_I2C%d_DEV%02X"; 1 when at least the
     // first dump line was complete.
     int Init(const char* lpFilePath, int nGpu, int nBus, DWORD dwAddress);
+    // The same from a description file already read (the emulator reads it once).
+    int Init(const CEmulatorDescriptionFile& file, int nGpu, int nBus, DWORD dwAddress);
 
     DWORD GetBus() const { return m_dwBus; }
     DWORD GetDev() const { return m_dwDev; }

@@ -174,6 +174,54 @@ TEST(EmulatorDescriptionFile, I2CBusCountIsBounded)
     EXPECT_NE(pGpu->GetI2CDevice(15, 0x7F), nullptr);
 }
 
+// The devices are found from the sections the file holds: a section counts exactly when
+// looking its name up would find it (letter case and blanks in the brackets aside), and
+// of two sections of one name only the first.
+TEST(EmulatorDescriptionFile, I2CDumpSectionsAreFoundByTheirLookupName)
+{
+    const std::string strLine = "Offset00=00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n";
+    struct CASE
+    {
+        const char* pszSections;
+        int nFound;
+    } cases[] = {
+        {"[GPU0_I2C1_DEV2A]\n", 1},
+        {"[gpu0_i2c1_dev2a]\n", 1},
+        {"[ GPU0_I2C1_DEV2A ]\n", 1},
+        {"[GPU0_I2C01_DEV2A]\n", 0},
+        {"[GPU0_I2C1_DEV02A]\n", 0},
+        {"[GPU0_I2C1_DEV2A] ; dump\n", 1},
+        {"[GPU0_I2C1_DEV2A]x]\n", 0},  // the name runs to the last "]"
+        {"[GPU0_I2C+1_DEV2A]\n", 0},
+        {"[GPU0_I2C1_DEV0x2A]\n", 0},
+        {"[GPU00_I2C1_DEV2A]\n", 0},
+        {"[GPU1_I2C1_DEV2A]\n", 0},   // another GPU's
+        {"[GPU0_I2C1_DEV2A_]\n", 0},
+        {"[GPU0_I2C1_DEVAA]\n", 0},   // not a 7-bit address
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.pszSections);
+        TempDescriptionFile file(std::string("[GPU0]\nDeviceID=10DE\nI2CBusNum=2\n") + c.pszSections + strLine);
+        CNVAPIEmulator emulator;
+        ASSERT_EQ(emulator.Init(file.Path()), 1);
+        CNVAPIEmulatorGPU* pGpu = emulator.GetGPU(Gpu(0));
+        CNVAPIEmulatorGPUI2CDevice* pDevice = pGpu->GetI2CDevice(1, 0x2A);
+        EXPECT_EQ(pDevice != nullptr, c.nFound == 1);
+        if (pDevice)
+        {
+            EXPECT_EQ(pDevice->GetData(0x0B), 0x0B);
+        }
+    }
+
+    // Two sections of one name: only the first is read, here an incomplete one.
+    TempDescriptionFile file("[GPU0]\nDeviceID=10DE\nI2CBusNum=2\n[GPU0_I2C1_DEV2A]\nOffset00=00 01\n"
+                             "[gpu0_i2c1_dev2a]\n" + strLine);
+    CNVAPIEmulator emulator;
+    ASSERT_EQ(emulator.Init(file.Path()), 1);
+    EXPECT_EQ(emulator.GetGPU(Gpu(0))->GetI2CDevice(1, 0x2A), nullptr);
+}
+
 // ---------------------------------------------------------------------------------------
 // Emulated calls
 
