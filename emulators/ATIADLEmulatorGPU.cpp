@@ -118,7 +118,8 @@ int CATIADLEmulatorGPU::Init(const CEmulatorDescriptionFile& file, int nSection)
     if (m_dwPerfLevelCount && m_dwCurrentPerformanceLevel > m_dwPerfLevelCount - 1)
         m_dwCurrentPerformanceLevel = m_dwPerfLevelCount - 1;
 
-    // The bus count comes from the file: only the buses a GPU can have are searched.
+    // The bus count comes from the file, bounded to the buses a transfer can name (its
+    // bus number is a byte); the dumps of every counted bus are read.
     UninitI2CDevices();
     file.ReadHex(strSection, "I2CBusNum", m_dwI2CBusNum);
     if (m_dwI2CBusNum > MAX_I2C_BUSES)

@@ -107,6 +107,8 @@ int CNVAPIEmulatorGPU::Init(const CEmulatorDescriptionFile& file, int nSection)
     m_strFullName = file.ReadString(strSection, "FullName");
     m_strShortName = file.ReadString(strSection, "ShortName");
 
+    // The bus count comes from the file, bounded to the buses a transfer can name (its
+    // bus number is a byte); the dumps of every counted bus are read.
     file.ReadHex(strSection, "I2CBusNum", m_dwI2CBusNum);
     if (m_dwI2CBusNum > MAX_I2C_BUSES)
         m_dwI2CBusNum = MAX_I2C_BUSES;

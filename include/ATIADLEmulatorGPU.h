@@ -21,7 +21,7 @@ public:
     {
         MAX_PERF_LEVELS = 8,
         MAX_THERMAL_CONTROLLERS = 8,
-        MAX_I2C_BUSES = 16,
+        MAX_I2C_BUSES = 256,  // a transfer names its bus in one byte
         MAX_I2C_ADDRESSES = 128,
         TEMPERATURE_STEP = 1000  // millidegrees per random-walk step
     };

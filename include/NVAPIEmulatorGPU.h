@@ -18,7 +18,7 @@ public:
     enum
     {
         MAX_PERF_LEVELS = 8,
-        MAX_I2C_BUSES = 16,
+        MAX_I2C_BUSES = 256,  // a transfer names its bus in one byte
         MAX_I2C_ADDRESSES = 128
     };
     // Clock domains of a performance level and the values kept per domain.

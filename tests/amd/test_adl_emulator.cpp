@@ -334,16 +334,39 @@ TEST(AdlEmulatorExample, ExampleDescriptionFileDescribesOneGpuWithTwoOutputs)
     EXPECT_EQ(0x12, value);
 }
 
-TEST(AdlEmulatorInit, BusCountFromTheFileIsBoundedToTheBusesAGpuCanHave)
+TEST(AdlEmulatorInit, BusCountFromTheFileIsBoundedToTheBusesATransferCanName)
 {
     TempDescriptionFile file("[GPU0]\r\nBusNumber=1\r\nI2CBusNum=FFFFFFFF\r\n"
                              "[GPU0_I2C15_DEV50]\r\nOffset00=01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\r\n"
-                             "[GPU0_I2C16_DEV50]\r\nOffset00=01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\r\n");
+                             "[GPU0_I2C16_DEV50]\r\nOffset00=01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\r\n"
+                             "[GPU0_I2C255_DEV50]\r\nOffset00=21 22 23 24 25 26 27 28 29 2a 2b 2c 2d 2e 2f 30\r\n");
     CATIADLEmulatorGPU gpu;
     ASSERT_EQ(1, gpu.Init(file.Path(), 0));
+    EXPECT_EQ(256u, gpu.GetI2CBusNum());
     EXPECT_EQ((DWORD)CATIADLEmulatorGPU::MAX_I2C_BUSES, gpu.GetI2CBusNum());
     BYTE value = 0;
     EXPECT_EQ(1, gpu.I2CRead(15, 0x50, 0x00, &value, 1));
     EXPECT_EQ(0x01, value);
-    EXPECT_EQ(0, gpu.I2CRead(16, 0x50, 0x00, &value, 1));
+    EXPECT_EQ(1, gpu.I2CRead(16, 0x50, 0x00, &value, 1));
+    EXPECT_EQ(1, gpu.I2CRead(255, 0x50, 0x00, &value, 1));
+    EXPECT_EQ(0x21, value);
+}
+
+// "I2CBusNum" is hexadecimal: "30" counts 48 buses, so a dump on bus 32 is read and one
+// on bus 48 is not.
+TEST(AdlEmulatorInit, EveryBusBelowTheCountIsRead)
+{
+    TempDescriptionFile file("[GPU0]\nBusNumber=1\nI2CBusNum=30\n"
+                             "[GPU0_I2C32_DEV50]\nOffset00=01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\n"
+                             "[GPU0_I2C48_DEV50]\nOffset00=01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\n"
+                             "[ADAPTER0]\nUDID=x\nBusNumber=1\n");
+    CATIADLEmulator emulator;
+    ASSERT_EQ(1, emulator.Init(file.Path()));
+    CATIADLEmulatorGPU* pGpu = emulator.GetGpu(0);
+    ASSERT_NE(nullptr, pGpu);
+    EXPECT_EQ(0x30u, pGpu->GetI2CBusNum());
+    BYTE value = 0;
+    EXPECT_EQ(1, pGpu->I2CRead(32, 0x50, 0x02, &value, 1));
+    EXPECT_EQ(0x03, value);
+    EXPECT_EQ(0, pGpu->I2CRead(48, 0x50, 0x02, &value, 1));
 }

@@ -163,15 +163,38 @@ TEST(EmulatorDescriptionFile, RegisterDumpsFillDevicesLineByLine)
     EXPECT_EQ(pGpu->GetI2CDevice(2, 0x10), nullptr);  // bus 2 is beyond "I2CBusNum"
 }
 
-TEST(EmulatorDescriptionFile, I2CBusCountIsBounded)
+// Every bus below the file's "I2CBusNum" (hexadecimal) is read, up to the 256 buses a
+// transfer can name; the bounded count is the one reported.
+TEST(EmulatorDescriptionFile, I2CDumpsAreReadOnEveryCountedBus)
 {
-    TempDescriptionFile file("[GPU0]\nDeviceID=10DE\nI2CBusNum=FFFFFFFF\n"
-                             "[GPU0_I2C15_DEV7F]\nOffset00=11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff 00\n");
-    CNVAPIEmulator emulator;
-    ASSERT_EQ(emulator.Init(file.Path()), 1);
-    CNVAPIEmulatorGPU* pGpu = emulator.GetGPU(Gpu(0));
-    EXPECT_EQ(pGpu->GetI2CBusNum(), 16u);
-    EXPECT_NE(pGpu->GetI2CDevice(15, 0x7F), nullptr);
+    struct CASE
+    {
+        const char* pszBusNum;
+        DWORD dwBusCount;
+        int nBus;
+        int nFound;
+    } cases[] = {
+        {"30", 0x30, 32, 1},  // 48 buses: bus 32 is one of them
+        {"30", 0x30, 48, 0},
+        {"00000011", 0x11, 16, 1},
+        {"FFFFFFFF", 256, 15, 1},
+        {"FFFFFFFF", 256, 255, 1},
+        {"101", 256, 255, 1},
+        {"", 0, 0, 0},  // no count, no buses
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszBusNum) + " / bus " + std::to_string(c.nBus));
+        TempDescriptionFile file(std::string("[GPU0]\nDeviceID=10DE\nI2CBusNum=") + c.pszBusNum + "\n" +
+                                 (const char*)CEmulatorDescriptionFile::Name("[GPU0_I2C%d_DEV50]\n", c.nBus) +
+                                 "Offset00=11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff 00\n");
+        CNVAPIEmulator emulator;
+        ASSERT_EQ(emulator.Init(file.Path()), 1);
+        EXPECT_EQ(emulator.GetGPU(Gpu(0))->GetI2CBusNum(), c.dwBusCount);
+        BYTE value = 0;
+        EXPECT_EQ(emulator.GpuI2CRead(Gpu(0), (BYTE)c.nBus, 0x50, 0x01, &value, 1), c.nFound);
+        EXPECT_EQ(value, c.nFound ? 0x22 : 0x00);
+    }
 }
 
 // The devices are found from the sections the file holds: a section counts exactly when
