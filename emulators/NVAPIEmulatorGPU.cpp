@@ -3,6 +3,7 @@
 #include "NVAPIEmulatorGPU.h"
 
 #include <cstring>
+#include <memory>
 
 #include "NVAPIInterface.h"
 #include "emulators/EmulatorDescriptionFile.h"
@@ -310,131 +311,183 @@ int CNVAPIEmulatorGPU::I2CWrite(BYTE bus, BYTE address, BYTE reg, const BYTE* pD
     return WriteI2CDeviceByte(m_devices, bus, address, reg, pData, dwLength);
 }
 
+// Recording: one function per part of the section, in the order Build writes them.
+namespace
+{
+// Where one GPU's recording reads and writes: the driver, the GPU, the section.
+struct GPU_RECORDING
+{
+    CNVAPIInterface* pNvApi;
+    NvPhysicalGpuHandle__* hGpu;
+    const CEmulatorDescriptionFile& file;
+    CString strSection;
+};
+
+// 1. The driver version through the first display (0 when that fails); it decides the
+// form of the cooler settings.
+DWORD RecordedDriverVersion(CNVAPIInterface* pNvApi)
+{
+    NvDisplayHandle__* hDisplay = nullptr;
+    if (pNvApi->EnumNvidiaDisplayHandle(0, &hDisplay) != NVAPI_OK)
+        return 0;
+    NV_DISPLAY_DRIVER_VERSION version;
+    NvApiPrepareRecord(version, NV_DISPLAY_DRIVER_VERSION_VER);
+    return pNvApi->GetDisplayDriverVersion(hDisplay, &version) == NVAPI_OK ? version.drvVersion : 0;
+}
+
+// 2. The PCI identifiers; without them the section stays empty.
+bool RecordPciIdentifiers(const GPU_RECORDING& r)
+{
+    DWORD dwDevice = 0, dwSubsystem = 0, dwRevision = 0, dwExtDevice = 0;
+    if (r.pNvApi->GpuGetPCIIdentifiers(r.hGpu, &dwDevice, &dwSubsystem, &dwRevision, &dwExtDevice) != NVAPI_OK)
+        return false;
+    r.file.WriteNumber(r.strSection, "DeviceID", "%08X", dwDevice);
+    r.file.WriteNumber(r.strSection, "SubsysID", "%08X", dwSubsystem);
+    r.file.WriteNumber(r.strSection, "Revision", "%02X", dwRevision);
+    r.file.WriteNumber(r.strSection, "ExtDevID", "%04X", dwExtDevice);
+    return true;
+}
+
+// 3. Bus, slot and GPU ID, each when its query succeeds.
+void RecordLocation(const GPU_RECORDING& r)
+{
+    DWORD dwValue = 0;
+    if (r.pNvApi->GpuGetBusId(r.hGpu, &dwValue) == NVAPI_OK)
+        r.file.WriteDec(r.strSection, "BusID", dwValue);
+    dwValue = 0;
+    if (r.pNvApi->GpuGetBusSlotId(r.hGpu, &dwValue) == NVAPI_OK)
+        r.file.WriteDec(r.strSection, "BusSlotID", dwValue);
+    dwValue = 0;
+    if (r.pNvApi->GetGPUIDFromPhysicalGPU(r.hGpu, &dwValue) == NVAPI_OK)
+        r.file.WriteNumber(r.strSection, "GPUID", "%X", dwValue);
+}
+
+// 4. The current temperature of every thermal sensor, named by its target.
+void RecordTemperatures(const GPU_RECORDING& r)
+{
+    NV_GPU_THERMAL_SETTINGS_V2 thermal;
+    NvApiPrepareRecord(thermal, NV_GPU_THERMAL_SETTINGS_V2_VER);
+    if (r.pNvApi->GpuGetThermalSettings(r.hGpu, NV_THERMAL_ALL_SENSORS, &thermal) != NVAPI_OK)
+        return;
+    DWORD dwSensors = thermal.count < NV_THERMAL_MAX_SENSORS ? thermal.count : NV_THERMAL_MAX_SENSORS;
+    for (DWORD i = 0; i < dwSensors; i++)
+    {
+        const NV_GPU_THERMAL_SENSOR& sensor = thermal.sensor[i];
+        CString strKey;
+        if (sensor.target == NV_THERMAL_TARGET_GPU)
+            strKey = "TemperatureGPU";
+        else if (sensor.target == NV_THERMAL_TARGET_BOARD)
+            strKey = "TemperaturePCB";
+        else
+            strKey = CEmulatorDescriptionFile::Name("TemperatureUnknownSensor%02X", (unsigned)sensor.target);
+        r.file.WriteDec(r.strSection, strKey, (DWORD)sensor.currentTemp);
+    }
+}
+
+// The key name of a clock domain.
+CString ClockDomainName(DWORD dwDomainId)
+{
+    if (dwDomainId == NVAPI_CLOCK_DOMAIN_GRAPHICS)
+        return "Core";
+    if (dwDomainId == NVAPI_CLOCK_DOMAIN_MEMORY)
+        return "Memory";
+    if (dwDomainId == NVAPI_CLOCK_DOMAIN_PROCESSOR)
+        return "Shader";
+    return CEmulatorDescriptionFile::Name("UnknownDomain%02X", (unsigned)dwDomainId);
+}
+
+// 5b. One level as the driver reports it in entry 0 of a clock table asked for that
+// level: its flags and the four clock keys of every domain with a clock and a default.
+void RecordPerfLevel(const GPU_RECORDING& r, DWORD dwLevel, NV_GPU_PERF_CLOCK_TABLE* pTable)
+{
+    NvApiPrepareRecord(*pTable, NV_GPU_PERF_CLOCK_TABLE_VER);
+    if (r.pNvApi->GpuGetPerfClocks(r.hGpu, dwLevel, pTable) != NVAPI_OK || pTable->entry[0].level != dwLevel)
+        return;
+    const NV_GPU_PERF_CLOCK_LEVEL& entry = pTable->entry[0];
+    r.file.WriteNumber(r.strSection, CEmulatorDescriptionFile::Name("PerfLevel%uFlags", (unsigned)dwLevel), "%X",
+                       entry.flags);
+    DWORD dwDomains = pTable->domainCount < NV_PERF_CLOCK_MAX_DOMAINS ? pTable->domainCount : NV_PERF_CLOCK_MAX_DOMAINS;
+    for (DWORD d = 0; d < dwDomains; d++)
+    {
+        const NV_GPU_PERF_CLOCK_DOMAIN& domain = entry.domain[d];
+        if (!domain.clock || !domain.defaultClock)
+            continue;
+        CString strName = ClockDomainName(domain.domainId);
+        const DWORD values[CNVAPIEmulatorGPU::CLOCK_VALUES] = {domain.clock, domain.defaultClock, domain.minClock,
+                                                              domain.maxClock};
+        for (int nValue = 0; nValue < CNVAPIEmulatorGPU::CLOCK_VALUES; nValue++)
+        {
+            CString strKey = CEmulatorDescriptionFile::Name("PerfLevel%u%sClk%s", (unsigned)dwLevel,
+                                                            (const char*)strName, g_valueSuffixes[nValue]);
+            r.file.WriteDec(r.strSection, strKey, values[nValue]);
+        }
+    }
+}
+
+// 5a. The clock table's header from level 0 and, when it has levels, every level.
+void RecordPerfLevels(const GPU_RECORDING& r)
+{
+    std::unique_ptr<NV_GPU_PERF_CLOCK_TABLE> pTable(new NV_GPU_PERF_CLOCK_TABLE);  // 10 KB: not on the stack
+    NvApiPrepareRecord(*pTable, NV_GPU_PERF_CLOCK_TABLE_VER);
+    if (r.pNvApi->GpuGetPerfClocks(r.hGpu, 0, pTable.get()) != NVAPI_OK || pTable->levelCount < 1)
+        return;
+    r.file.WriteNumber(r.strSection, "PerfFlags", "%X", pTable->flags);
+    r.file.WriteDec(r.strSection, "PerfLevels", pTable->levelCount);
+    r.file.WriteDec(r.strSection, "PerfLevel", pTable->currentLevel);
+    DWORD dwLevels = pTable->levelCount < NV_PERF_CLOCK_MAX_LEVELS ? pTable->levelCount : NV_PERF_CLOCK_MAX_LEVELS;
+    for (DWORD l = 0; l < dwLevels; l++)
+        RecordPerfLevel(r, l, pTable.get());
+}
+
+// 6. The first cooler's state, from drivers that report it in this form.
+void RecordCooler(const GPU_RECORDING& r, DWORD dwDriverVersion)
+{
+    if (dwDriverVersion < 18000)
+        return;
+    NV_GPU_GETCOOLER_SETTINGS_V4 cooler;
+    NvApiPrepareRecord(cooler, NV_GPU_GETCOOLER_SETTINGS_VER);
+    if (r.pNvApi->GpuGetCoolerSettings(r.hGpu, NV_COOLER_TARGET_ALL, &cooler) != NVAPI_OK || cooler.count < 1)
+        return;
+    r.file.WriteDec(r.strSection, "FanSpeed", cooler.cooler[0].currentLevel);
+    r.file.WriteDec(r.strSection, "FanSpeedDef", cooler.cooler[0].currentLevel);
+    r.file.WriteDec(r.strSection, "FanPolicy", cooler.cooler[0].currentPolicy);
+    r.file.WriteDec(r.strSection, "FanPolicyDef", cooler.cooler[0].defaultPolicy);
+}
+
+// 7. The full and the short name, each when its query succeeds.
+void RecordNames(const GPU_RECORDING& r)
+{
+    using GetName = _NvAPI_Status (CNVAPIInterface::*)(NvPhysicalGpuHandle__*, char*);
+    const struct
+    {
+        GetName pGet;
+        const char* pszKey;
+    } names[] = {{&CNVAPIInterface::GpuGetFullName, "FullName"}, {&CNVAPIInterface::GpuGetShortName, "ShortName"}};
+    for (const auto& name : names)
+    {
+        char szName[NVAPI_SHORT_STRING_MAX] = {0};
+        if ((r.pNvApi->*name.pGet)(r.hGpu, szName) != NVAPI_OK)
+            continue;
+        szName[NVAPI_SHORT_STRING_MAX - 1] = '\0';
+        r.file.WriteString(r.strSection, name.pszKey, szName);
+    }
+}
+}  // namespace
+
 int CNVAPIEmulatorGPU::Build(CNVAPIInterface* pNvApi, NvPhysicalGpuHandle__* hGpu, const char* lpFilePath,
                              int nSection)
 {
     if (!pNvApi)
         return 0;
     CEmulatorDescriptionFile file(lpFilePath);
-    CString strSection = CEmulatorDescriptionFile::Name("GPU%d", nSection);
-
-    // The driver version decides the form of the cooler settings.
-    DWORD dwDriverVersion = 0;
-    NvDisplayHandle__* hDisplay = nullptr;
-    if (pNvApi->EnumNvidiaDisplayHandle(0, &hDisplay) == NVAPI_OK)
-    {
-        NV_DISPLAY_DRIVER_VERSION version;
-        NvApiPrepareRecord(version, NV_DISPLAY_DRIVER_VERSION_VER);
-        if (pNvApi->GetDisplayDriverVersion(hDisplay, &version) == NVAPI_OK)
-            dwDriverVersion = version.drvVersion;
-    }
-
-    DWORD dwDevice = 0, dwSubsystem = 0, dwRevision = 0, dwExtDevice = 0;
-    if (pNvApi->GpuGetPCIIdentifiers(hGpu, &dwDevice, &dwSubsystem, &dwRevision, &dwExtDevice) != NVAPI_OK)
+    const GPU_RECORDING recording = {pNvApi, hGpu, file, CEmulatorDescriptionFile::Name("GPU%d", nSection)};
+    DWORD dwDriverVersion = RecordedDriverVersion(pNvApi);
+    if (!RecordPciIdentifiers(recording))
         return 0;
-    file.WriteNumber(strSection, "DeviceID", "%08X", dwDevice);
-    file.WriteNumber(strSection, "SubsysID", "%08X", dwSubsystem);
-    file.WriteNumber(strSection, "Revision", "%02X", dwRevision);
-    file.WriteNumber(strSection, "ExtDevID", "%04X", dwExtDevice);
-
-    DWORD dwValue = 0;
-    if (pNvApi->GpuGetBusId(hGpu, &dwValue) == NVAPI_OK)
-        file.WriteDec(strSection, "BusID", dwValue);
-    dwValue = 0;
-    if (pNvApi->GpuGetBusSlotId(hGpu, &dwValue) == NVAPI_OK)
-        file.WriteDec(strSection, "BusSlotID", dwValue);
-    dwValue = 0;
-    if (pNvApi->GetGPUIDFromPhysicalGPU(hGpu, &dwValue) == NVAPI_OK)
-        file.WriteNumber(strSection, "GPUID", "%X", dwValue);
-
-    NV_GPU_THERMAL_SETTINGS_V2 thermal;
-    NvApiPrepareRecord(thermal, NV_GPU_THERMAL_SETTINGS_V2_VER);
-    if (pNvApi->GpuGetThermalSettings(hGpu, NV_THERMAL_ALL_SENSORS, &thermal) == NVAPI_OK)
-    {
-        DWORD dwSensors = thermal.count < NV_THERMAL_MAX_SENSORS ? thermal.count : NV_THERMAL_MAX_SENSORS;
-        for (DWORD i = 0; i < dwSensors; i++)
-        {
-            const NV_GPU_THERMAL_SENSOR& sensor = thermal.sensor[i];
-            CString strKey;
-            if (sensor.target == NV_THERMAL_TARGET_GPU)
-                strKey = "TemperatureGPU";
-            else if (sensor.target == NV_THERMAL_TARGET_BOARD)
-                strKey = "TemperaturePCB";
-            else
-                strKey = CEmulatorDescriptionFile::Name("TemperatureUnknownSensor%02X", (unsigned)sensor.target);
-            file.WriteDec(strSection, strKey, (DWORD)sensor.currentTemp);
-        }
-    }
-
-    NV_GPU_PERF_CLOCK_TABLE* pTable = new NV_GPU_PERF_CLOCK_TABLE;
-    NvApiPrepareRecord(*pTable, NV_GPU_PERF_CLOCK_TABLE_VER);
-    if (pNvApi->GpuGetPerfClocks(hGpu, 0, pTable) == NVAPI_OK && pTable->levelCount >= 1)
-    {
-        file.WriteNumber(strSection, "PerfFlags", "%X", pTable->flags);
-        file.WriteDec(strSection, "PerfLevels", pTable->levelCount);
-        file.WriteDec(strSection, "PerfLevel", pTable->currentLevel);
-        DWORD dwLevels = pTable->levelCount < NV_PERF_CLOCK_MAX_LEVELS ? pTable->levelCount : NV_PERF_CLOCK_MAX_LEVELS;
-        for (DWORD l = 0; l < dwLevels; l++)
-        {
-            NvApiPrepareRecord(*pTable, NV_GPU_PERF_CLOCK_TABLE_VER);
-            if (pNvApi->GpuGetPerfClocks(hGpu, l, pTable) != NVAPI_OK || pTable->entry[0].level != l)
-                continue;
-            const NV_GPU_PERF_CLOCK_LEVEL& entry = pTable->entry[0];
-            file.WriteNumber(strSection, CEmulatorDescriptionFile::Name("PerfLevel%uFlags", (unsigned)l), "%X",
-                             entry.flags);
-            DWORD dwDomains = pTable->domainCount < NV_PERF_CLOCK_MAX_DOMAINS ? pTable->domainCount
-                                                                                : NV_PERF_CLOCK_MAX_DOMAINS;
-            for (DWORD d = 0; d < dwDomains; d++)
-            {
-                const NV_GPU_PERF_CLOCK_DOMAIN& domain = entry.domain[d];
-                if (!domain.clock || !domain.defaultClock)
-                    continue;
-                CString strName;
-                if (domain.domainId == NVAPI_CLOCK_DOMAIN_GRAPHICS)
-                    strName = "Core";
-                else if (domain.domainId == NVAPI_CLOCK_DOMAIN_MEMORY)
-                    strName = "Memory";
-                else if (domain.domainId == NVAPI_CLOCK_DOMAIN_PROCESSOR)
-                    strName = "Shader";
-                else
-                    strName = CEmulatorDescriptionFile::Name("UnknownDomain%02X", (unsigned)domain.domainId);
-                const DWORD values[CLOCK_VALUES] = {domain.clock, domain.defaultClock, domain.minClock,
-                                                    domain.maxClock};
-                for (int nValue = 0; nValue < CLOCK_VALUES; nValue++)
-                {
-                    CString strKey = CEmulatorDescriptionFile::Name("PerfLevel%u%sClk%s", (unsigned)l,
-                                                                    (const char*)strName, g_valueSuffixes[nValue]);
-                    file.WriteDec(strSection, strKey, values[nValue]);
-                }
-            }
-        }
-    }
-    delete pTable;
-
-    if (dwDriverVersion >= 18000)
-    {
-        NV_GPU_GETCOOLER_SETTINGS_V4 cooler;
-        NvApiPrepareRecord(cooler, NV_GPU_GETCOOLER_SETTINGS_VER);
-        if (pNvApi->GpuGetCoolerSettings(hGpu, NV_COOLER_TARGET_ALL, &cooler) == NVAPI_OK && cooler.count >= 1)
-        {
-            file.WriteDec(strSection, "FanSpeed", cooler.cooler[0].currentLevel);
-            file.WriteDec(strSection, "FanSpeedDef", cooler.cooler[0].currentLevel);
-            file.WriteDec(strSection, "FanPolicy", cooler.cooler[0].currentPolicy);
-            file.WriteDec(strSection, "FanPolicyDef", cooler.cooler[0].defaultPolicy);
-        }
-    }
-
-    char szName[NVAPI_SHORT_STRING_MAX] = {0};
-    if (pNvApi->GpuGetFullName(hGpu, szName) == NVAPI_OK)
-    {
-        szName[NVAPI_SHORT_STRING_MAX - 1] = '\0';
-        file.WriteString(strSection, "FullName", szName);
-    }
-    memset(szName, 0, sizeof(szName));
-    if (pNvApi->GpuGetShortName(hGpu, szName) == NVAPI_OK)
-    {
-        szName[NVAPI_SHORT_STRING_MAX - 1] = '\0';
-        file.WriteString(strSection, "ShortName", szName);
-    }
+    RecordLocation(recording);
+    RecordTemperatures(recording);
+    RecordPerfLevels(recording);
+    RecordCooler(recording, dwDriverVersion);
+    RecordNames(recording);
     return 1;
 }
