@@ -402,6 +402,33 @@ TEST_F(LcdEmulatorTest, SimpleInterfaceOnAColourDeviceAndAMissingSelection)
     emulator.LogiLcdShutdown();
 }
 
+// "Settings"/"Device" is read as a profile integer (GetPrivateProfileIntA's reading):
+// blanks, quotes and a "0x" prefix are allowed, a missing or empty value selects device 0.
+TEST_F(LcdEmulatorTest, SelectedDeviceIsReadAsAProfileInteger)
+{
+    struct CASE
+    {
+        const char* pszSettings;
+        bool bMono;    // device 0 (160 x 43 x 1) selected
+        bool bColour;  // device 1 (320 x 240 x 32) selected
+    } cases[] = {
+        {"[Settings]\nDevice=1\n", false, true}, {"[Settings]\nDevice=0x1\n", false, true},
+        {"[settings]\ndevice = \"1\"\n", false, true}, {"[Settings]\nDevice=1st\n", false, true},
+        {"[Settings]\nDevice=\n", true, false}, {"", true, false},
+        {"[Settings]\nDevice=-1\n", false, false}, {"[Settings]\nDevice=2\n", false, false},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.pszSettings);
+        WriteFile(std::string(c.pszSettings) + "[Device0]\nWidth=160\nHeight=43\nBpp=1\n"
+                                               "[Device1]\nWidth=320\nHeight=240\nBpp=32\n");
+        TestEmulator emulator;
+        ASSERT_EQ(1, emulator.Init(m_path.c_str()));
+        EXPECT_EQ(c.bMono, emulator.LogiLcdIsConnected(1));
+        EXPECT_EQ(c.bColour, emulator.LogiLcdIsConnected(2));
+    }
+}
+
 TEST_F(LcdEmulatorTest, SoftButtonChangesAreReportedOnce)
 {
     WriteFile(std::string("[Device0]\n") + kMonoDevice);
