@@ -5,9 +5,11 @@
 
 namespace
 {
-// Largest file read: a description file is a few kilobytes, and a larger one is taken
-// for damage and read as empty rather than allocated whole.
-const DWORD kMaxFileSize = 64 * 1024 * 1024;
+// Largest file read. A description file is a few kilobytes (a complete register dump
+// about 1 KB); a file above this is taken for damage and read as empty, since held in
+// memory as sections and keys it would take many times its size - too much for a 32-bit
+// process when it is, say, millions of "[]" lines.
+const DWORD kMaxFileSize = 4 * 1024 * 1024;
 
 // The characters the profile functions trim around lines, names and values.
 bool IsBlank(char c)

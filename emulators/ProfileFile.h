@@ -34,8 +34,9 @@ class CProfileFile
 public:
     CProfileFile();
 
-    // Reads the file in place of what was held. A file that cannot be opened (or a
-    // NULL path) holds no sections; answers whether the file was read. A bare file name
+    // Reads the file in place of what was held. A file that cannot be opened, one of
+    // more than 4 MiB (no description file is near that) and a NULL path hold no
+    // sections; answers whether the file was read. A bare file name
     // is looked for in the Windows folder, as the profile functions do (ProfilePath).
     int Load(const char* pszPath);
     // The same from text already in memory.

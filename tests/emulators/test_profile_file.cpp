@@ -120,9 +120,19 @@ TEST(ProfileFile, AnswersAsTheProfileFunctions)
     }
 }
 
-// A file that cannot be opened reads as empty, as it does for the profile functions.
-TEST(ProfileFile, MissingFileReadsAsEmpty)
+// A file that cannot be opened reads as empty, as it does for the profile functions; so
+// does one too large to be a description file (over 4 MiB), rather than filling the
+// process's memory.
+TEST(ProfileFile, MissingOrOversizedFileReadsAsEmpty)
 {
+    TempDescriptionFile oversized("[S]\nK=1\n" + std::string(4 * 1024 * 1024, ';'));
+    CProfileFile big;
+    EXPECT_EQ(0, big.Load(oversized.Path()));
+    EXPECT_EQ("", big.GetString("S", "K", kValueBuffer));
+    TempDescriptionFile large("[S]\nK=1\n" + std::string(4 * 1024 * 1024 - 16, ';'));
+    EXPECT_EQ(1, big.Load(large.Path()));
+    EXPECT_EQ("1", big.GetString("S", "K", kValueBuffer));
+
     TempDescriptionFile folder;
     std::string strPath = std::string(folder.Path()) + ".missing\\nowhere.ini";
     CProfileFile profile;
