@@ -388,8 +388,6 @@ int CATIADLEmulator::Build(CATIADLInterface* pAdl, const char* lpFilePath)
 {
     if (!pAdl)
         return 0;
-    CEmulatorDescriptionFile(lpFilePath).Delete();
-
     int nCount = 0;
     if (pAdl->ADL_Adapter_NumberOfAdapters_Get(&nCount) != ADL_OK || nCount <= 0 || nCount > MAX_BUILD_ADAPTERS)
         return 0;
@@ -399,6 +397,9 @@ int CATIADLEmulator::Build(CATIADLInterface* pAdl, const char* lpFilePath)
         info.iSize = sizeof(AdapterInfo);
     if (pAdl->ADL_Adapter_AdapterInfo_Get(adapters.data(), nCount * (int)sizeof(AdapterInfo)) != ADL_OK)
         return 0;
+    // The file is deleted only once the driver has listed its adapters: a recording that
+    // fails before that leaves the host's description as it was instead of wiping it.
+    CEmulatorDescriptionFile(lpFilePath).Delete();
 
     for (int i = 0; i < nCount; i++)
         CATIADLEmulatorAdapter::Build(pAdl, lpFilePath, i, adapters[i]);

@@ -287,15 +287,18 @@ int CNVAPIEmulator::Build(CNVAPIInterface* pNvApi, const char* lpFilePath)
 {
     if (!pNvApi)
         return 0;
-    CEmulatorDescriptionFile file(lpFilePath);
-    file.Delete();
-
     // Ordinary and compute-only GPUs: the enumeration fills up to twice 64 handles.
     NvPhysicalGpuHandle__* hGpus[2 * NVAPI_MAX_PHYSICAL_GPUS];
     memset(hGpus, 0, sizeof(hGpus));
     DWORD dwGpuCount = 0;
+    // A driver that does not even enumerate its GPUs (none installed, or not answering)
+    // has nothing to record: report the failure and leave the host's file as it is.
+    // Deleting first and answering 1 would wipe a description the host may have made
+    // on another machine and tell it the recording worked.
     if (pNvApi->GetPhysicalGPUHandles(hGpus, &dwGpuCount) != NVAPI_OK)
-        dwGpuCount = 0;
+        return 0;
+    CEmulatorDescriptionFile file(lpFilePath);
+    file.Delete();
     if (dwGpuCount > 2 * NVAPI_MAX_PHYSICAL_GPUS)
         dwGpuCount = 2 * NVAPI_MAX_PHYSICAL_GPUS;
     for (DWORD i = 0; i < dwGpuCount; i++)

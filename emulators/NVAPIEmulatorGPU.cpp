@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "NVAPIInterface.h"
+#include "NVAPIRecordVersions.h"
 #include "emulators/EmulatorDescriptionFile.h"
 #include "emulators/EmulatorSectionList.h"
 
@@ -444,9 +445,16 @@ void RecordCooler(const GPU_RECORDING& r, DWORD dwDriverVersion)
 {
     if (dwDriverVersion < 18000)
         return;
+    // Drivers know this record under one of two version words: the recording asks the way
+    // the wrapper does (the usual word, then the other one when the driver refuses it).
     NV_GPU_GETCOOLER_SETTINGS_V4 cooler;
-    NvApiPrepareRecord(cooler, NV_GPU_GETCOOLER_SETTINGS_VER);
-    if (r.pNvApi->GpuGetCoolerSettings(r.hGpu, NV_COOLER_TARGET_ALL, &cooler) != NVAPI_OK || cooler.count < 1)
+    CNVAPIRecordVersions versions;
+    _NvAPI_Status status =
+        versions.Send(r.hGpu, dwDriverVersion, NV_GPU_GETCOOLER_SETTINGS_VER, [&](DWORD dwVersionWord) {
+            NvApiPrepareRecord(cooler, dwVersionWord);
+            return r.pNvApi->GpuGetCoolerSettings(r.hGpu, NV_COOLER_TARGET_ALL, &cooler);
+        });
+    if (status != NVAPI_OK || cooler.count < 1)
         return;
     r.file.WriteDec(r.strSection, "FanSpeed", cooler.cooler[0].currentLevel);
     r.file.WriteDec(r.strSection, "FanSpeedDef", cooler.cooler[0].currentLevel);

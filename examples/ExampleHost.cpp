@@ -79,9 +79,9 @@ public:
     bool HasNVIDIALibrary() { return m_pNVAPIWrapper && m_pNVAPIWrapper->IsInitialized() && !m_bEmulator; }
     bool HasAMDLibrary() { return m_pATIADLWrapper && m_pATIADLWrapper->IsInitialized() && !m_bEmulator; }
 
-    // BuildEmulator records through every emulator the host created, deleting each file
-    // first, and reports success for NVIDIA whether or not a driver answered: only the
-    // emulators of the vendor libraries that answered are kept for it.
+    // BuildEmulator records through every emulator the host created: only the emulators
+    // of the vendor libraries that answered are kept for it, so that it asks no absent
+    // driver (such a recording would fail and leave its file as it was).
     int RecordPresentLibraries()
     {
         if (!HasNVIDIALibrary() && m_pNVAPIEmulator)

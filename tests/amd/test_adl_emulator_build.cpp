@@ -136,12 +136,13 @@ TEST_F(AdlEmulatorBuildTest, FailsWithoutAdaptersOrAdapterRecords)
 {
     FakeAdl::SetAnswerValue(ADL_EP_ADL_Adapter_NumberOfAdapters_Get, 0, 0);
     EXPECT_EQ(0, CATIADLEmulator::Build(&adl, file.Path()));
-    EXPECT_EQ("", file.Read("Stale", "Key"));  // deleted all the same
+    EXPECT_EQ("1", file.Read("Stale", "Key"));  // a failed recording leaves the file as it was
 
     FakeAdl::Reset();
     FakeAdl::SetAnswerValue(ADL_EP_ADL_Adapter_NumberOfAdapters_Get, 0, 2);
     FakeAdl::SetStatus(ADL_EP_ADL_Adapter_AdapterInfo_Get, ADL_ERR);
     EXPECT_EQ(0, CATIADLEmulator::Build(&adl, file.Path()));
+    EXPECT_EQ("1", file.Read("Stale", "Key"));
 
     // An adapter count from the driver that cannot be true is not believed.
     FakeAdl::Reset();

@@ -71,10 +71,10 @@ TEST_F(HalSystemTest, BuildEmulatorRecordsToTheHostsPath)
     host.m_strNVAPIEmulatorPath = strPath.c_str();
     host.m_pNVAPIWrapper = new CTestHostNVAPIWrapper();
     host.m_pNVAPIEmulator = new CTestHostNVAPIEmulator();
-    EXPECT_EQ(1, host.BuildEmulator());
+    // No driver answered: nothing was recorded, and the old description is kept.
+    EXPECT_EQ(0, host.BuildEmulator());
     EXPECT_EQ(1, host.CountCalls("GetNVAPIEmulatorPath"));
-    // No driver answered: the old description is gone and nothing took its place.
-    EXPECT_FALSE(FileExists(strPath));
+    EXPECT_TRUE(FileExists(strPath));
     DeleteFileA(strPath.c_str());
 }
 
@@ -89,7 +89,8 @@ TEST_F(HalSystemTest, BuildEmulatorRunsBothRecordings)
 
     host.m_pNVAPIWrapper = new CTestHostNVAPIWrapper();
     host.m_pNVAPIEmulator = new CTestHostNVAPIEmulator();
-    EXPECT_EQ(1, host.BuildEmulator());
+    // Neither driver answers here either: both recordings run, both fail.
+    EXPECT_EQ(0, host.BuildEmulator());
     EXPECT_EQ(1, host.CountCalls("GetNVAPIEmulatorPath"));
     EXPECT_EQ(2, host.CountCalls("GetATIADLEmulatorPath"));
 }

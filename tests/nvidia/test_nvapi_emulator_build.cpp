@@ -84,7 +84,9 @@ int PerfClocks(void*, DWORD, const UINT_PTR* args, DWORD)
 int CoolerSettings(void*, DWORD, const UINT_PTR* args, DWORD)
 {
     NV_GPU_GETCOOLER_SETTINGS_V4* pSettings = Arg<NV_GPU_GETCOOLER_SETTINGS_V4>(args, 2);
-    if (args[1] != NV_COOLER_TARGET_ALL || pSettings->version != NV_GPU_GETCOOLER_SETTINGS_VER)
+    // Either word of the record (the fake's accepted-version filter picks one per test).
+    if (args[1] != NV_COOLER_TARGET_ALL ||
+        (pSettings->version != NV_GPU_GETCOOLER_SETTINGS_VER && pSettings->version != NV_GPU_GETCOOLER_SETTINGS_VER_ALT))
         return NVAPI_INVALID_ARGUMENT;
     pSettings->count = 1;
     pSettings->cooler[0].currentLevel = 45;
@@ -232,4 +234,44 @@ TEST_F(NVAPIEmulatorBuildTest, OldDriverRecordsNoFanAndAFailedIdentityLeavesTheS
     ASSERT_EQ(recorder.Build(&m_nvapi, m_file.Path()), 1);
     EXPECT_EQ(m_file.Read("GPU0", "DeviceID"), "");
     EXPECT_EQ(FakeNvApi::GetCallCount(NVAPI_ID_GPU_GetBusId), dwBusQueries);
+}
+
+// The cooler settings are recorded whichever of its two version words the driver knows:
+// the usual one in one call, the other one in a second call after the driver refused the
+// first; a driver that knows neither leaves the fan keys out.
+TEST_F(NVAPIEmulatorBuildTest, RecordsTheCoolerUnderTheVersionWordTheDriverAccepts)
+{
+    const struct
+    {
+        DWORD dwAccepted;
+        DWORD dwCallsPerGpu;
+        const char* pszFanSpeed;
+    } cases[] = {
+        {NV_GPU_GETCOOLER_SETTINGS_VER, 1, "45"},
+        {NV_GPU_GETCOOLER_SETTINGS_VER_ALT, 2, "45"},
+        {0x303C8, 2, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dwAccepted);
+        FakeNvApi::SetAcceptedVersion(NVAPI_ID_GPU_GetCoolerSettings, 2, c.dwAccepted);
+        DWORD dwCalls = FakeNvApi::GetCallCount(NVAPI_ID_GPU_GetCoolerSettings);
+        CNVAPIEmulator recorder;
+        ASSERT_EQ(recorder.Build(&m_nvapi, m_file.Path()), 1);
+        EXPECT_EQ(FakeNvApi::GetCallCount(NVAPI_ID_GPU_GetCoolerSettings) - dwCalls, 2 * c.dwCallsPerGpu);
+        EXPECT_EQ(m_file.Read("GPU0", "FanSpeed"), c.pszFanSpeed);
+        EXPECT_EQ(m_file.Read("GPU1", "FanPolicyDef"), *c.pszFanSpeed ? "32" : "");
+    }
+}
+
+// A driver that does not enumerate its GPUs has nothing to record: the recording fails
+// and the host's existing description stays as it was.
+TEST_F(NVAPIEmulatorBuildTest, ADriverThatListsNoGpuFailsAndKeepsTheFile)
+{
+    m_file.Write("[GPU0]\nDeviceID=00001234\n");
+    FakeNvApi::SetStatus(NVAPI_ID_EnumPhysicalGPUs, NVAPI_NVIDIA_DEVICE_NOT_FOUND);
+    CNVAPIEmulator recorder;
+    EXPECT_EQ(recorder.Build(&m_nvapi, m_file.Path()), 0);
+    EXPECT_EQ(m_file.Read("GPU0", "DeviceID"), "00001234");
+    EXPECT_EQ(FakeNvApi::GetCallCount(NVAPI_ID_EnumNvidiaDisplayHandle), 0u);
 }
