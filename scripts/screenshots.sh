@@ -3,11 +3,7 @@
 # example windows under Wine on a virtual display, which paint the library's windows and
 # write each one's pixels as a PNG file. Running it again gives the same files.
 set -euo pipefail
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${GPUHAL_BUILD_DIR:-$ROOT/build}"
-
-bash "$ROOT/scripts/build.sh"
-export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml="
+source "$(dirname "$0")/wine-prelude.sh"
 mkdir -p "$ROOT/docs/images"
 # The folder as the program sees it (drive Z: is the root folder). Not through winepath:
 # a Wine process started outside the virtual display would leave a session without one.
