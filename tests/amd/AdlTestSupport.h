@@ -13,6 +13,7 @@
 #include "VeltraTestMode.h"
 #include "fakes/adl/FakeAdlControl.h"
 #include "nvidia/NvApiTestSupport.h"  // WindowsPath, FakesFolder, TempDescriptionFile
+#include "FakeExportCall.h"
 
 // The fake's control functions. The full fake is loaded only for the duration of each
 // call; its state is shared with whichever variant the code under test loaded.
@@ -52,27 +53,9 @@ public:
 
 private:
     template <class PFN, class... TArgs>
-    static auto Call(const char* pszName, TArgs... args) -> decltype(((PFN) nullptr)(args...))
+    static FakeCallResult<PFN, TArgs...> Call(const char* pszName, TArgs... args)
     {
-        std::string strPath = FakesFolder() + "\\atiadlxx.dll";
-        HMODULE hModule = LoadLibraryA(strPath.c_str());
-        if (!hModule)
-        {
-            ADD_FAILURE() << "the fake atiadlxx.dll is missing: " << strPath;
-            return decltype(((PFN) nullptr)(args...))();
-        }
-        PFN pfn = reinterpret_cast<PFN>(reinterpret_cast<void*>(GetProcAddress(hModule, pszName)));
-        struct Unload
-        {
-            HMODULE h;
-            ~Unload() { FreeLibrary(h); }
-        } unload{hModule};
-        if (!pfn)
-        {
-            ADD_FAILURE() << "the fake atiadlxx.dll lacks " << pszName;
-            return decltype(((PFN) nullptr)(args...))();
-        }
-        return pfn(args...);
+        return CallFakeExportOnce<PFN>(FakesFolder() + "\\atiadlxx.dll", "atiadlxx.dll", pszName, args...);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "VeltraTestMode.h"
 #include "fakes/controllib/FakeControlLibControl.h"
 #include "nvidia/NvApiTestSupport.h"  // FakesFolder
+#include "FakeExportCall.h"
 
 // Holds the fake loaded for the fixture's lifetime and reaches its control functions.
 class FakeIgcl
@@ -85,15 +86,9 @@ public:
 
 private:
     template <class PFN, class... TArgs>
-    static auto Call(const char* pszName, TArgs... args) -> decltype(((PFN) nullptr)(args...))
+    static FakeCallResult<PFN, TArgs...> Call(const char* pszName, TArgs... args)
     {
-        PFN pfn = Module() ? reinterpret_cast<PFN>(reinterpret_cast<void*>(GetProcAddress(Module(), pszName))) : nullptr;
-        if (!pfn)
-        {
-            ADD_FAILURE() << "the fake ControlLib32.dll lacks " << pszName;
-            return decltype(((PFN) nullptr)(args...))();
-        }
-        return pfn(args...);
+        return CallFakeExport<PFN>(Module(), "ControlLib32.dll", pszName, args...);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "backends/nvidia/NVAPIInterfaceRetryWait.h"
 #include "backends/nvidia/NvApiEntryPoints.h"
 #include "fakes/nvapi/FakeNvApiControl.h"
+#include "FakeExportCall.h"
 
 // A path of the build machine as Windows sees it.
 inline std::string WindowsPath(const char* pszPath)
@@ -84,27 +85,9 @@ public:
 
 private:
     template <class PFN, class... TArgs>
-    static auto Call(const char* pszName, TArgs... args) -> decltype(((PFN) nullptr)(args...))
+    static FakeCallResult<PFN, TArgs...> Call(const char* pszName, TArgs... args)
     {
-        std::string strPath = FakesFolder() + "\\nvapi.dll";
-        HMODULE hModule = LoadLibraryA(strPath.c_str());
-        if (!hModule)
-        {
-            ADD_FAILURE() << "the fake nvapi.dll is missing: " << strPath;
-            return decltype(((PFN) nullptr)(args...))();
-        }
-        PFN pfn = reinterpret_cast<PFN>(reinterpret_cast<void*>(GetProcAddress(hModule, pszName)));
-        struct Unload
-        {
-            HMODULE h;
-            ~Unload() { FreeLibrary(h); }
-        } unload{hModule};
-        if (!pfn)
-        {
-            ADD_FAILURE() << "the fake nvapi.dll lacks " << pszName;
-            return decltype(((PFN) nullptr)(args...))();
-        }
-        return pfn(args...);
+        return CallFakeExportOnce<PFN>(FakesFolder() + "\\nvapi.dll", "nvapi.dll", pszName, args...);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fakes/pdl/FakePdlControl.h"
+#include "FakeExportCall.h"
 
 class FakePdlClient
 {
@@ -76,16 +77,9 @@ private:
     FakePdlClient& operator=(const FakePdlClient&) = delete;
 
     template <class PFN, class... TArgs>
-    auto Call(const char* pszName, TArgs... args) -> decltype(((PFN) nullptr)(args...))
+    FakeCallResult<PFN, TArgs...> Call(const char* pszName, TArgs... args)
     {
-        PFN pfn = m_hModule ? reinterpret_cast<PFN>(reinterpret_cast<void*>(GetProcAddress(m_hModule, pszName)))
-                            : nullptr;
-        if (!pfn)
-        {
-            ADD_FAILURE() << "the fake atipdlxx.dll is not loaded or lacks " << pszName;
-            return decltype(((PFN) nullptr)(args...))();
-        }
-        return pfn(args...);
+        return CallFakeExport<PFN>(m_hModule, "atipdlxx.dll", pszName, args...);
     }
 
     HMODULE m_hModule;
