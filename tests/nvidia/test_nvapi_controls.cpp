@@ -51,6 +51,25 @@ protected:
                                   sizeof(NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_CONTROL), m_setStatuses);
         m_limitWrites = &Record(NVAPI_ID_GPU_PerfClientLimitsSetStatus, 1, sizeof(NV_GPU_PERF_CLIENT_LIMITS));
     }
+    // The driver's lock status: a voltage lock at dwVoltage (microvolts) and a
+    // maximum-frequency lock at dwFrequency (kHz); 0 leaves that lock unset.
+    void ScriptLocks(DWORD dwVoltage, DWORD dwFrequency)
+    {
+        Handle(NVAPI_ID_GPU_PerfClientLimitsGetStatus, [dwVoltage, dwFrequency](const UINT_PTR* args) {
+            NV_GPU_PERF_CLIENT_LIMITS* p = reinterpret_cast<NV_GPU_PERF_CLIENT_LIMITS*>(args[1]);
+            if (p->limits[0].limitId == NV_PERF_CLIENT_LIMIT_ID_VOLTAGE && dwVoltage)
+            {
+                p->limits[0].type = NV_PERF_CLIENT_LIMIT_TYPE_VOLTAGE;
+                p->limits[0].value = dwVoltage;
+            }
+            else if (p->limits[0].limitId == NV_PERF_CLIENT_LIMIT_ID_GRAPHICS_CLOCK && dwFrequency)
+            {
+                p->limits[0].type = NV_PERF_CLIENT_LIMIT_TYPE_FREQUENCY;
+                p->limits[0].value = dwFrequency;
+            }
+            return 0;
+        });
+    }
     std::unique_ptr<NV_GPU_CLOCK_CLIENT_CLK_DOMAINS_INFO> m_domains;
     std::unique_ptr<NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_STATUS> m_status;
     std::unique_ptr<NV_GPU_CLOCK_CLIENT_CLK_VF_POINTS_CONTROL> m_control;
@@ -64,15 +83,7 @@ TEST_F(VFCurveTest, GetCurveConvertsPointsWithTheMultiplierLockTuplesAndTemperat
 {
     Script();
     // A voltage lock on the driver's point 11 (810 mV).
-    Handle(NVAPI_ID_GPU_PerfClientLimitsGetStatus, [](const UINT_PTR* args) {
-        NV_GPU_PERF_CLIENT_LIMITS* p = reinterpret_cast<NV_GPU_PERF_CLIENT_LIMITS*>(args[1]);
-        if (p->limits[0].limitId == NV_PERF_CLIENT_LIMIT_ID_VOLTAGE)
-        {
-            p->limits[0].type = NV_PERF_CLIENT_LIMIT_TYPE_VOLTAGE;
-            p->limits[0].value = 810500;
-        }
-        return 0;
-    });
+    ScriptLocks(810500, 0);
     NV_GPU_THERMAL_SETTINGS_V2 thermal = {};
     thermal.count = 1;
     thermal.sensor[0].target = NV_THERMAL_TARGET_GPU;
@@ -138,15 +149,7 @@ TEST_F(VFCurveTest, GetCurveReportsAFrequencyLockAndAdjustedRecordsUseMultiplier
 {
     m_wrapper.SetCaps(NVAPI_CAPS_VF_CURVE | NVAPI_CAPS_VF_CURVE_ADJUSTED);
     Script();
-    Handle(NVAPI_ID_GPU_PerfClientLimitsGetStatus, [](const UINT_PTR* args) {
-        NV_GPU_PERF_CLIENT_LIMITS* p = reinterpret_cast<NV_GPU_PERF_CLIENT_LIMITS*>(args[1]);
-        if (p->limits[0].limitId == NV_PERF_CLIENT_LIMIT_ID_GRAPHICS_CLOCK)
-        {
-            p->limits[0].type = NV_PERF_CLIENT_LIMIT_TYPE_FREQUENCY;
-            p->limits[0].value = 1950000;
-        }
-        return 0;
-    });
+    ScriptLocks(0, 1950000);
     VOLTAGE_FREQUENCY_CURVE_DESC desc = {};
     ASSERT_EQ(m_wrapper.VFCurve_GetCurve(&desc), 1);
     EXPECT_EQ(desc.dwLock, 0x0100079Eu);
@@ -171,20 +174,7 @@ TEST_F(VFCurveTest, GetCurveLeavesThePointsOfARangeTheRecordCannotHold)
     m_domains->domain[0].firstPoint = 20;
     m_domains->domain[0].lastPoint = 10;  // a range of more points than the record holds
     Script();
-    Handle(NVAPI_ID_GPU_PerfClientLimitsGetStatus, [](const UINT_PTR* args) {
-        NV_GPU_PERF_CLIENT_LIMITS* p = reinterpret_cast<NV_GPU_PERF_CLIENT_LIMITS*>(args[1]);
-        if (p->limits[0].limitId == NV_PERF_CLIENT_LIMIT_ID_VOLTAGE)
-        {
-            p->limits[0].type = NV_PERF_CLIENT_LIMIT_TYPE_VOLTAGE;
-            p->limits[0].value = 1100000;  // driver point 40
-        }
-        else
-        {
-            p->limits[0].type = NV_PERF_CLIENT_LIMIT_TYPE_FREQUENCY;
-            p->limits[0].value = 1950000;
-        }
-        return 0;
-    });
+    ScriptLocks(1100000, 1950000);  // the voltage lock at driver point 40
     VOLTAGE_FREQUENCY_CURVE_DESC desc = {};
     desc.dwVersion = 0x1234;
     desc.dwPoints = 7;
