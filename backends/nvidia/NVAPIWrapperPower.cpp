@@ -311,10 +311,12 @@ int CNVAPIWrapper::PS20_SetCoreVoltageBoost(LONG nVoltage)
 
 namespace
 {
-// The power-limit policy of the information record, or NULL.
-const NV_GPU_CLIENT_POWER_POLICY_INFO* FindPowerLimitPolicy(const NV_GPU_CLIENT_POWER_POLICIES_INFO_V1& info)
+// Reads the driver's power policy information into info: its power-limit policy, or NULL.
+const NV_GPU_CLIENT_POWER_POLICY_INFO* ReadPowerLimitPolicy(CNVAPIInterface& nvapi, NvPhysicalGpuHandle__* hGpu,
+                                                            NV_GPU_CLIENT_POWER_POLICIES_INFO_V1& info)
 {
-    if (!info.valid)
+    NvApiPrepareRecord(info, NV_GPU_CLIENT_POWER_POLICIES_INFO_V1_VER);
+    if (nvapi.GpuClientPowerPoliciesGetInfo(hGpu, &info) != NVAPI_OK || !info.valid)
         return NULL;
     DWORD dwCount = Bounded(info.count, NV_POWER_POLICIES_MAX);
     for (DWORD dwEntry = 0; dwEntry < dwCount; dwEntry++)
@@ -327,10 +329,7 @@ const NV_GPU_CLIENT_POWER_POLICY_INFO* FindPowerLimitPolicy(const NV_GPU_CLIENT_
 int CNVAPIWrapper::GetPowerControlRange(LONG* pMin, LONG* pMax, LONG* pDefault)
 {
     NV_GPU_CLIENT_POWER_POLICIES_INFO_V1 info;
-    NvApiPrepareRecord(info, NV_GPU_CLIENT_POWER_POLICIES_INFO_V1_VER);
-    if (m_interface.GpuClientPowerPoliciesGetInfo(m_state.m_hGpu, &info) != NVAPI_OK)
-        return 0;
-    const NV_GPU_CLIENT_POWER_POLICY_INFO* pPolicy = FindPowerLimitPolicy(info);
+    const NV_GPU_CLIENT_POWER_POLICY_INFO* pPolicy = ReadPowerLimitPolicy(m_interface, m_state.m_hGpu, info);
     if (!pPolicy)
         return 0;
     if (pMin)
@@ -367,10 +366,7 @@ int CNVAPIWrapper::GetPowerControl(LONG* pPercent)
 void CNVAPIWrapper::SetPowerControl(LONG nPercent)
 {
     NV_GPU_CLIENT_POWER_POLICIES_INFO_V1 info;
-    NvApiPrepareRecord(info, NV_GPU_CLIENT_POWER_POLICIES_INFO_V1_VER);
-    if (m_interface.GpuClientPowerPoliciesGetInfo(m_state.m_hGpu, &info) != NVAPI_OK)
-        return;
-    const NV_GPU_CLIENT_POWER_POLICY_INFO* pPolicy = FindPowerLimitPolicy(info);
+    const NV_GPU_CLIENT_POWER_POLICY_INFO* pPolicy = ReadPowerLimitPolicy(m_interface, m_state.m_hGpu, info);
     if (!pPolicy)
         return;
     // Unsigned comparisons: a negative request ends as the maximum.
@@ -432,6 +428,7 @@ namespace
 const LONG THERMAL_PRIORITY_SUPPORTED = 0x10000;
 const LONG THERMAL_PRIORITY_ON = 0x20000;
 
+// The thermal-limit policy of an information record that was read, or NULL.
 const NV_GPU_CLIENT_THERMAL_POLICY_INFO* FindThermalLimitPolicy(const _NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2& info)
 {
     if (!(info.flags & 1))
@@ -442,15 +439,23 @@ const NV_GPU_CLIENT_THERMAL_POLICY_INFO* FindThermalLimitPolicy(const _NV_GPU_CL
             return &info.entries[dwEntry];
     return NULL;
 }
+
+// Reads the driver's thermal policy information into info: its thermal-limit policy, or
+// NULL.
+const NV_GPU_CLIENT_THERMAL_POLICY_INFO* ReadThermalLimitPolicy(CNVAPIInterface& nvapi, NvPhysicalGpuHandle__* hGpu,
+                                                                _NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2& info)
+{
+    NvApiPrepareRecord(info, NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2_VER);
+    if (nvapi.GpuClientThermalPoliciesGetInfo(hGpu, &info) != NVAPI_OK)
+        return NULL;
+    return FindThermalLimitPolicy(info);
+}
 }  // namespace
 
 int CNVAPIWrapper::GetThermalControlRange(LONG* pMin, LONG* pMax, LONG* pDefault)
 {
     _NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2 info;
-    NvApiPrepareRecord(info, NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2_VER);
-    if (m_interface.GpuClientThermalPoliciesGetInfo(m_state.m_hGpu, &info) != NVAPI_OK)
-        return 0;
-    const NV_GPU_CLIENT_THERMAL_POLICY_INFO* pPolicy = FindThermalLimitPolicy(info);
+    const NV_GPU_CLIENT_THERMAL_POLICY_INFO* pPolicy = ReadThermalLimitPolicy(m_interface, m_state.m_hGpu, info);
     if (!pPolicy)
         return 0;
     if (pMin)
@@ -504,10 +509,7 @@ void CNVAPIWrapper::SetThermalControl(LONG nLimit)
 {
     LONG nTemperature = nLimit & 0xFFFF;
     _NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2 info;
-    NvApiPrepareRecord(info, NV_GPU_CLIENT_THERMAL_POLICIES_INFO_V2_VER);
-    if (m_interface.GpuClientThermalPoliciesGetInfo(m_state.m_hGpu, &info) != NVAPI_OK)
-        return;
-    const NV_GPU_CLIENT_THERMAL_POLICY_INFO* pPolicy = FindThermalLimitPolicy(info);
+    const NV_GPU_CLIENT_THERMAL_POLICY_INFO* pPolicy = ReadThermalLimitPolicy(m_interface, m_state.m_hGpu, info);
     if (!pPolicy)
         return;
     LONG nValue = nTemperature * 256;
