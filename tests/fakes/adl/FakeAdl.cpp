@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ATIADLInterfaceEntryPoints.h"
+#include "FakeScript.h"
 #include "adl/FakeAdlControl.h"
 
 #ifdef FAKEADL_DEF_EXPORTS
@@ -18,36 +19,19 @@
 
 namespace
 {
-#define FAKE_MAX_STATUSES 16
-#define FAKE_MAX_ANSWERS 16
-#define FAKE_POOL_SIZE (256 * 1024)
-
-struct ANSWER
-{
-    DWORD dwArg;
-    DWORD dwOffset;
-    DWORD cbData;
-    DWORD dwPoolOffset;
-};
-
 struct ENTRY_STATE
 {
-    int statuses[FAKE_MAX_STATUSES];
-    DWORD dwStatusCount;
-    DWORD dwStatusNext;
+    FAKE_SCRIPT script;
     PFN_FAKEADL_HANDLER pfnHandler;
     void* pContext;
     DWORD dwCalls;
     FAKEADL_CALL lastCall;
-    ANSWER answers[FAKE_MAX_ANSWERS];
-    DWORD dwAnswerCount;
 };
 
 struct FAKE_STATE
 {
     DWORD dwTotalCalls;
-    DWORD dwPoolUsed;
-    BYTE pool[FAKE_POOL_SIZE];
+    FAKE_POOL pool;
     ENTRY_STATE entries[ADL_EP_COUNT];
 };
 
@@ -82,28 +66,8 @@ int Dispatch(DWORD dwEntryPoint, const UINT_PTR* args, DWORD dwArgCount)
     pEntry->dwCalls++;
     pState->dwTotalCalls++;
 
-    int nStatus = ADL_OK;
-    if (pEntry->pfnHandler)
-        nStatus = pEntry->pfnHandler(pEntry->pContext, dwEntryPoint, args, dwArgCount);
-    else
-    {
-        if (pEntry->dwStatusCount)
-        {
-            nStatus = pEntry->statuses[pEntry->dwStatusNext];
-            if (pEntry->dwStatusNext + 1 < pEntry->dwStatusCount)
-                pEntry->dwStatusNext++;
-        }
-        if (nStatus == ADL_OK)
-        {
-            for (DWORD i = 0; i < pEntry->dwAnswerCount; i++)
-            {
-                const ANSWER& answer = pEntry->answers[i];
-                if (answer.dwArg < dwArgCount && args[answer.dwArg])
-                    memcpy((BYTE*)args[answer.dwArg] + answer.dwOffset, pState->pool + answer.dwPoolOffset,
-                           answer.cbData);
-            }
-        }
-    }
+    int nStatus = pEntry->pfnHandler ? pEntry->pfnHandler(pEntry->pContext, dwEntryPoint, args, dwArgCount)
+                                     : pEntry->script.Answer(pState->pool, args, dwArgCount);
 
     FAKEADL_CALL& call = pEntry->lastCall;
     memset(&call, 0, sizeof(call));
@@ -167,14 +131,8 @@ extern "C" FAKEADL_EXPORT void FakeAdl_Reset()
 
 extern "C" FAKEADL_EXPORT void FakeAdl_SetStatus(DWORD dwEntryPoint, const int* pStatuses, DWORD dwCount)
 {
-    ENTRY_STATE* pEntry = Entry(dwEntryPoint);
-    if (!pEntry)
-        return;
-    if (dwCount > FAKE_MAX_STATUSES)
-        dwCount = FAKE_MAX_STATUSES;
-    memcpy(pEntry->statuses, pStatuses, dwCount * sizeof(int));
-    pEntry->dwStatusCount = dwCount;
-    pEntry->dwStatusNext = 0;
+    if (ENTRY_STATE* pEntry = Entry(dwEntryPoint))
+        pEntry->script.SetStatuses(pStatuses, dwCount);
 }
 
 extern "C" FAKEADL_EXPORT void FakeAdl_SetAnswer(DWORD dwEntryPoint, DWORD dwArg, DWORD dwOffset, const void* pData,
@@ -182,15 +140,8 @@ extern "C" FAKEADL_EXPORT void FakeAdl_SetAnswer(DWORD dwEntryPoint, DWORD dwArg
 {
     FAKE_STATE* pState = State();
     ENTRY_STATE* pEntry = Entry(dwEntryPoint);
-    if (!pState || !pEntry || pEntry->dwAnswerCount >= FAKE_MAX_ANSWERS || cbData > FAKE_POOL_SIZE - pState->dwPoolUsed)
-        return;
-    ANSWER& answer = pEntry->answers[pEntry->dwAnswerCount++];
-    answer.dwArg = dwArg;
-    answer.dwOffset = dwOffset;
-    answer.cbData = cbData;
-    answer.dwPoolOffset = pState->dwPoolUsed;
-    memcpy(pState->pool + pState->dwPoolUsed, pData, cbData);
-    pState->dwPoolUsed += cbData;
+    if (pState && pEntry)
+        pEntry->script.AddAnswer(pState->pool, dwArg, dwOffset, pData, cbData);
 }
 
 extern "C" FAKEADL_EXPORT void FakeAdl_SetHandler(DWORD dwEntryPoint, PFN_FAKEADL_HANDLER pfnHandler, void* pContext)

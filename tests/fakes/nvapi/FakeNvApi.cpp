@@ -6,33 +6,18 @@
 
 #include "nvapi/NvApiInterfaceIds.h"
 #include "FakeNvApiControl.h"
+#include "FakeScript.h"
 
 namespace
 {
-struct ANSWER
-{
-    DWORD dwArg;
-    DWORD dwOffset;
-    DWORD cbData;
-    DWORD dwPoolOffset;
-};
-
-#define FAKE_MAX_STATUSES 16
-#define FAKE_MAX_ANSWERS 16
-#define FAKE_POOL_SIZE (256 * 1024)
-
 struct ID_STATE
 {
     int bUnresolvable;
-    int statuses[FAKE_MAX_STATUSES];
-    DWORD dwStatusCount;
-    DWORD dwStatusNext;
+    FAKE_SCRIPT script;
     PFN_FAKENVAPI_HANDLER pfnHandler;
     void* pContext;
     DWORD dwCalls;
     DWORD dwQueries;
-    ANSWER answers[FAKE_MAX_ANSWERS];
-    DWORD dwAnswerCount;
     int bCapture;
     DWORD dwCaptureArg;
     DWORD cbCapture;
@@ -98,8 +83,7 @@ struct FAKE_STATE
     DWORD dwTotalCalls;
     DWORD dwLogCount;
     FAKENVAPI_CALL log[FAKENVAPI_MAX_LOG];
-    DWORD dwPoolUsed;
-    BYTE pool[FAKE_POOL_SIZE];
+    FAKE_POOL pool;
     ID_STATE ids[sizeof(g_entries) / sizeof(g_entries[0])];
 };
 
@@ -153,24 +137,7 @@ int Dispatch(DWORD dwId, const UINT_PTR* args, DWORD dwArgCount)
     else if (id.pfnHandler)
         nStatus = id.pfnHandler(id.pContext, dwId, args, dwArgCount);
     else
-    {
-        if (id.dwStatusCount)
-        {
-            nStatus = id.statuses[id.dwStatusNext];
-            if (id.dwStatusNext + 1 < id.dwStatusCount)
-                id.dwStatusNext++;
-        }
-        if (nStatus == 0)
-        {
-            for (DWORD i = 0; i < id.dwAnswerCount; i++)
-            {
-                const ANSWER& answer = id.answers[i];
-                if (answer.dwArg < dwArgCount && args[answer.dwArg])
-                    memcpy((BYTE*)args[answer.dwArg] + answer.dwOffset, pState->pool + answer.dwPoolOffset,
-                           answer.cbData);
-            }
-        }
-    }
+        nStatus = id.script.Answer(pState->pool, args, dwArgCount);
 
     if (pState->dwLogCount < FAKENVAPI_MAX_LOG)
     {
@@ -218,14 +185,8 @@ extern "C" __declspec(dllexport) void FakeNvApi_SetResolvable(DWORD dwId, int bR
 
 extern "C" __declspec(dllexport) void FakeNvApi_SetStatus(DWORD dwId, const int* pStatuses, DWORD dwCount)
 {
-    ID_STATE* pId = IdState(dwId);
-    if (!pId)
-        return;
-    if (dwCount > FAKE_MAX_STATUSES)
-        dwCount = FAKE_MAX_STATUSES;
-    memcpy(pId->statuses, pStatuses, dwCount * sizeof(int));
-    pId->dwStatusCount = dwCount;
-    pId->dwStatusNext = 0;
+    if (ID_STATE* pId = IdState(dwId))
+        pId->script.SetStatuses(pStatuses, dwCount);
 }
 
 extern "C" __declspec(dllexport) void FakeNvApi_SetAnswer(DWORD dwId, DWORD dwArg, DWORD dwOffset, const void* pData,
@@ -233,15 +194,8 @@ extern "C" __declspec(dllexport) void FakeNvApi_SetAnswer(DWORD dwId, DWORD dwAr
 {
     FAKE_STATE* pState = State();
     ID_STATE* pId = IdState(dwId);
-    if (!pState || !pId || pId->dwAnswerCount >= FAKE_MAX_ANSWERS || cbData > FAKE_POOL_SIZE - pState->dwPoolUsed)
-        return;
-    ANSWER& answer = pId->answers[pId->dwAnswerCount++];
-    answer.dwArg = dwArg;
-    answer.dwOffset = dwOffset;
-    answer.cbData = cbData;
-    answer.dwPoolOffset = pState->dwPoolUsed;
-    memcpy(pState->pool + pState->dwPoolUsed, pData, cbData);
-    pState->dwPoolUsed += cbData;
+    if (pState && pId)
+        pId->script.AddAnswer(pState->pool, dwArg, dwOffset, pData, cbData);
 }
 
 extern "C" __declspec(dllexport) void FakeNvApi_SetHandler(DWORD dwId, PFN_FAKENVAPI_HANDLER pfnHandler, void* pContext)
