@@ -183,6 +183,11 @@ protected:
     void RefreshCurrentClocks();
     // Hands out one entry of a one-shot cache (0 for an empty entry) and empties it.
     static DWORD TakeReading(DWORD& dwEntry, DWORD dwEmpty);
+    // Hands out one entry of the usage cache, refilling the group first when the entry
+    // is empty: EMPTY_READING when the driver did not answer.
+    DWORD TakeUsage(DWORD& dwEntry);
+    // The same for the current clock cache: 0 when there is no reading.
+    DWORD TakeCurrentClock(DWORD& dwEntry);
     // The name of this GPU's display when the GPU sits on bus 0, else empty (the
     // operating system's statistics tell the adapters apart by that name or location).
     CString GetUsageAdapterName(BYTE bBus);

@@ -209,6 +209,14 @@ void CHALImplementationNVAPI::RefreshCurrentClocks()
     m_dwCurrentShaderClock = dwShader;
 }
 
+DWORD CHALImplementationNVAPI::TakeCurrentClock(DWORD& dwEntry)
+{
+    if (dwEntry == EMPTY_READING)
+        RefreshCurrentClocks();
+    DWORD dwClock = TakeReading(dwEntry, EMPTY_READING);
+    return dwClock == EMPTY_READING ? 0 : dwClock;
+}
+
 DWORD CHALImplementationNVAPI::GetCurrentCoreClock(DWORD dwSource)
 {
     if (!m_pWrapper)
@@ -221,10 +229,7 @@ DWORD CHALImplementationNVAPI::GetCurrentCoreClock(DWORD dwSource)
             return 0;
         return dwCore;
     }
-    if (m_dwCurrentCoreClock == EMPTY_READING)
-        RefreshCurrentClocks();
-    DWORD dwClock = TakeReading(m_dwCurrentCoreClock, EMPTY_READING);
-    return dwClock == EMPTY_READING ? 0 : dwClock;
+    return TakeCurrentClock(m_dwCurrentCoreClock);
 }
 
 DWORD CHALImplementationNVAPI::GetCurrentMemoryClock()
@@ -232,10 +237,7 @@ DWORD CHALImplementationNVAPI::GetCurrentMemoryClock()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    if (m_dwCurrentMemoryClock == EMPTY_READING)
-        RefreshCurrentClocks();
-    DWORD dwClock = TakeReading(m_dwCurrentMemoryClock, EMPTY_READING);
-    return dwClock == EMPTY_READING ? 0 : dwClock;
+    return TakeCurrentClock(m_dwCurrentMemoryClock);
 }
 
 DWORD CHALImplementationNVAPI::GetCurrentShaderClock()
@@ -243,10 +245,7 @@ DWORD CHALImplementationNVAPI::GetCurrentShaderClock()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    if (m_dwCurrentShaderClock == EMPTY_READING)
-        RefreshCurrentClocks();
-    DWORD dwClock = TakeReading(m_dwCurrentShaderClock, EMPTY_READING);
-    return dwClock == EMPTY_READING ? 0 : dwClock;
+    return TakeCurrentClock(m_dwCurrentShaderClock);
 }
 
 // ---------------------------------------------------------------------------------------

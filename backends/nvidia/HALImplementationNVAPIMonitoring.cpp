@@ -26,6 +26,13 @@ void CHALImplementationNVAPI::RefreshUsages()
     m_dwBusUsage = dwBus;
 }
 
+DWORD CHALImplementationNVAPI::TakeUsage(DWORD& dwEntry)
+{
+    if (dwEntry == EMPTY_READING)
+        RefreshUsages();
+    return TakeReading(dwEntry, EMPTY_READING);
+}
+
 DWORD CHALImplementationNVAPI::GetGpuUsage()
 {
     if (!m_pWrapper)
@@ -38,9 +45,7 @@ DWORD CHALImplementationNVAPI::GetGpuUsage()
         CString strName = GetUsageAdapterName(bBus);
         return CHALImplementation::GetGpuUsage(strName, bBus, bDevice, bFunction, 1);
     }
-    if (m_dwGpuUsage == EMPTY_READING)
-        RefreshUsages();
-    return TakeReading(m_dwGpuUsage, EMPTY_READING);
+    return TakeUsage(m_dwGpuUsage);
 }
 
 DWORD CHALImplementationNVAPI::GetFbUsage()
@@ -48,9 +53,7 @@ DWORD CHALImplementationNVAPI::GetFbUsage()
     if (!m_pWrapper)
         return 0xFFFFFFFF;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    if (m_dwFbUsage == EMPTY_READING)
-        RefreshUsages();
-    return TakeReading(m_dwFbUsage, EMPTY_READING);
+    return TakeUsage(m_dwFbUsage);
 }
 
 DWORD CHALImplementationNVAPI::GetVidUsage()
@@ -58,9 +61,7 @@ DWORD CHALImplementationNVAPI::GetVidUsage()
     if (!m_pWrapper)
         return 0xFFFFFFFF;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    if (m_dwVidUsage == EMPTY_READING)
-        RefreshUsages();
-    return TakeReading(m_dwVidUsage, EMPTY_READING);
+    return TakeUsage(m_dwVidUsage);
 }
 
 DWORD CHALImplementationNVAPI::GetBusUsage()
@@ -68,9 +69,7 @@ DWORD CHALImplementationNVAPI::GetBusUsage()
     if (!m_pWrapper)
         return 0xFFFFFFFF;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    if (m_dwBusUsage == EMPTY_READING)
-        RefreshUsages();
-    return TakeReading(m_dwBusUsage, EMPTY_READING);
+    return TakeUsage(m_dwBusUsage);
 }
 
 int CHALImplementationNVAPI::IsGpuUsageReportingSupported()
