@@ -288,6 +288,26 @@ LONG ReadCurveBoost(CNVAPIWrapper* pWrapper, int bMemory)
     LONG nMultiplier = pWrapper->VFCurve_GetCoreClockMultiplier();
     return nMultiplier ? nOffset / nMultiplier : nOffset;
 }
+
+// The range of the core (bMemory 0) or memory clock offset: the curve's on GPUs with a
+// curve, else the performance-state table's; 0 for a bound that could not be read.
+void ReadClockBoostRange(CNVAPIWrapper* pWrapper, int bMemory, LONG& nMin, LONG& nMax)
+{
+    nMin = 0;
+    nMax = 0;
+    if (pWrapper->VFCurve_IsSupported())
+    {
+        CURVE_BOOST_RANGES ranges;
+        if (!ReadCurveBoostRanges(pWrapper, ranges))
+            return;
+        nMin = bMemory ? ranges.nMemoryMin : ranges.nGraphicsMin;
+        nMax = bMemory ? ranges.nMemoryMax : ranges.nGraphicsMax;
+    }
+    else if (bMemory)
+        pWrapper->PS20_GetMemoryClockBoost(NULL, &nMin, &nMax, NULL);
+    else
+        pWrapper->PS20_GetCoreClockBoost(NULL, &nMin, &nMax, NULL);
+}
 }  // namespace
 
 int CHALImplementationNVAPI::IsCoreClockBoostControlSupported()
@@ -320,13 +340,8 @@ LONG CHALImplementationNVAPI::GetCoreClockBoostMin()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    if (m_pWrapper->VFCurve_IsSupported())
-    {
-        CURVE_BOOST_RANGES ranges;
-        return ReadCurveBoostRanges(m_pWrapper, ranges) ? ranges.nGraphicsMin : 0;
-    }
-    LONG nMin = 0;
-    m_pWrapper->PS20_GetCoreClockBoost(NULL, &nMin, NULL, NULL);
+    LONG nMin, nMax;
+    ReadClockBoostRange(m_pWrapper, 0, nMin, nMax);
     return nMin;
 }
 
@@ -335,13 +350,8 @@ LONG CHALImplementationNVAPI::GetCoreClockBoostMax()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    if (m_pWrapper->VFCurve_IsSupported())
-    {
-        CURVE_BOOST_RANGES ranges;
-        return ReadCurveBoostRanges(m_pWrapper, ranges) ? ranges.nGraphicsMax : 0;
-    }
-    LONG nMax = 0;
-    m_pWrapper->PS20_GetCoreClockBoost(NULL, NULL, &nMax, NULL);
+    LONG nMin, nMax;
+    ReadClockBoostRange(m_pWrapper, 0, nMin, nMax);
     return nMax;
 }
 
@@ -381,13 +391,8 @@ LONG CHALImplementationNVAPI::GetMemoryClockBoostMin()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    if (m_pWrapper->VFCurve_IsSupported())
-    {
-        CURVE_BOOST_RANGES ranges;
-        return ReadCurveBoostRanges(m_pWrapper, ranges) ? ranges.nMemoryMin : 0;
-    }
-    LONG nMin = 0;
-    m_pWrapper->PS20_GetMemoryClockBoost(NULL, &nMin, NULL, NULL);
+    LONG nMin, nMax;
+    ReadClockBoostRange(m_pWrapper, 1, nMin, nMax);
     return nMin;
 }
 
@@ -396,13 +401,8 @@ LONG CHALImplementationNVAPI::GetMemoryClockBoostMax()
     if (!m_pWrapper)
         return 0;
     CNVAPIGpuSelection selection(m_pWrapper, m_dwGpu);
-    if (m_pWrapper->VFCurve_IsSupported())
-    {
-        CURVE_BOOST_RANGES ranges;
-        return ReadCurveBoostRanges(m_pWrapper, ranges) ? ranges.nMemoryMax : 0;
-    }
-    LONG nMax = 0;
-    m_pWrapper->PS20_GetMemoryClockBoost(NULL, NULL, &nMax, NULL);
+    LONG nMin, nMax;
+    ReadClockBoostRange(m_pWrapper, 1, nMin, nMax);
     return nMax;
 }
 

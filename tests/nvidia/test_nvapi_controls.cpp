@@ -1554,6 +1554,43 @@ TEST_F(PerGpuControlsTest, ClockOffsetsOfCurveGpusGoThroughThePointRanges)
     EXPECT_EQ(writes.Count(), 2u);
     EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
 }
+
+// Clock offset ranges of a GPU without a curve: the performance-state table's entries of
+// performance state 0, each bound of each domain its own.
+TEST_F(PerGpuControlsTest, ClockOffsetRangesOfTableGpusComeFromTheFirstPerformanceState)
+{
+    m_wrapper.SetCaps(NVAPI_CAPS_PSTATES20);
+    std::unique_ptr<NV_GPU_PERF_PSTATES20_INFO_V1> pTable(new NV_GPU_PERF_PSTATES20_INFO_V1());
+    pTable->numPstates = 1;
+    pTable->numClocks = 2;
+    pTable->pstates[0].clocks[0].domainId = NVAPI_CLOCK_DOMAIN_MEMORY;
+    pTable->pstates[0].clocks[0].freqDeltaMin = -300000;
+    pTable->pstates[0].clocks[0].freqDeltaMax = 700000;
+    pTable->pstates[0].clocks[1].domainId = NVAPI_CLOCK_DOMAIN_GRAPHICS;
+    pTable->pstates[0].clocks[1].freqDeltaMin = -150000;
+    pTable->pstates[0].clocks[1].freqDeltaMax = 250000;
+    Answer(NVAPI_ID_GPU_GetPstates20, 1, *pTable);
+
+    struct
+    {
+        const char* szName;
+        LONG (CHALImplementationNVAPI::*pfnGet)();
+        LONG nExpected;
+    } cases[] = {
+        {"core min", &CHALImplementationNVAPI::GetCoreClockBoostMin, -150000},
+        {"core max", &CHALImplementationNVAPI::GetCoreClockBoostMax, 250000},
+        {"memory min", &CHALImplementationNVAPI::GetMemoryClockBoostMin, -300000},
+        {"memory max", &CHALImplementationNVAPI::GetMemoryClockBoostMax, 700000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((m_gpu.*c.pfnGet)(), c.nExpected) << c.szName;
+    EXPECT_EQ(m_wrapper.GetSelectedGpu(), 0u);
+
+    // A table the driver refuses gives no range.
+    Handle(NVAPI_ID_GPU_GetPstates20, [](const UINT_PTR*) { return -1; });
+    for (const auto& c : cases)
+        EXPECT_EQ((m_gpu.*c.pfnGet)(), 0) << c.szName;
+}
 }  // namespace
 
 namespace
