@@ -1,6 +1,8 @@
 // CATIADLEmulator: reading the description file and answering the emulated ADL calls.
 #include "AdlTestSupport.h"
 
+#include <cstddef>
+
 #include "ATIADLEmulator.h"
 
 namespace
@@ -165,19 +167,20 @@ TEST_F(AdlEmulatorTest, ParametersActivityAndLevels)
     ASSERT_EQ(ADL_OK, emulator.ADL_Overdrive5_CurrentActivity_Get(2, &activity));
     EXPECT_EQ(0, activity.iEngineClock);
 
-    struct
-    {
-        ADLODPerformanceLevels header;
-        ADLODPerformanceLevel more[2];
-    } levels;
-    memset(&levels, 0, sizeof(levels));
-    levels.header.iSize = sizeof(levels);
-    ASSERT_EQ(ADL_OK, emulator.ADL_Overdrive5_ODPerformanceLevels_Get(0, 1, &levels.header));
-    EXPECT_EQ(60000, levels.header.aLevels[1].iEngineClock);
-    EXPECT_EQ(95000, levels.more[1].iEngineClock);  // default of level 2
-    levels.more[1].iEngineClock = 110000;
-    levels.more[1].iVddc = 1175;
-    ASSERT_EQ(ADL_OK, emulator.ADL_Overdrive5_ODPerformanceLevels_Set(0, &levels.header));
+    // A record with room for three levels, laid out as a caller of the driver does: the
+    // levels past the record's first one are reached through the buffer, not through the
+    // one-element array (whose bounds end inside the buffer).
+    alignas(ADLODPerformanceLevels) BYTE buffer[sizeof(ADLODPerformanceLevels) + 2 * sizeof(ADLODPerformanceLevel)] = {};
+    ADLODPerformanceLevels* pRecord = reinterpret_cast<ADLODPerformanceLevels*>(buffer);
+    ADLODPerformanceLevel* pLevels =
+        reinterpret_cast<ADLODPerformanceLevel*>(buffer + offsetof(ADLODPerformanceLevels, aLevels));
+    pRecord->iSize = sizeof(buffer);
+    ASSERT_EQ(ADL_OK, emulator.ADL_Overdrive5_ODPerformanceLevels_Get(0, 1, pRecord));
+    EXPECT_EQ(60000, pLevels[1].iEngineClock);
+    EXPECT_EQ(95000, pLevels[2].iEngineClock);  // default of level 2
+    pLevels[2].iEngineClock = 110000;
+    pLevels[2].iVddc = 1175;
+    ASSERT_EQ(ADL_OK, emulator.ADL_Overdrive5_ODPerformanceLevels_Set(0, pRecord));
     EXPECT_EQ(110000u, emulator.GetGpu(0)->GetPerfLevelEngineClock(2));
     EXPECT_EQ(1175u, emulator.GetGpu(0)->GetPerfLevelVddc(2));
     EXPECT_EQ(95000u, emulator.GetGpu(0)->GetPerfLevelEngineClockDef(2));
