@@ -110,9 +110,19 @@ _NvAPI_Status CNVAPIInterface::GetPhysicalGPUHandles(NvPhysicalGpuHandle__** phG
     if (IsEmulated())
         return HandOver(m_pEmulator)->GetPhysicalGPUHandles(phGpus, pCount);
 
+    // Every count comes from the driver, and one enumeration lists at most 64 GPUs: a
+    // larger count, handed on, would make the caller take entries the driver never
+    // wrote for GPUs (the wrapper bounds it by its 256-entry table only).
     _NvAPI_Status status = NvAPI_EnumPhysicalGPUs(phGpus, pCount);
     if (status != NVAPI_OK)
-        return NvAPI_EnumTCCPhysicalGPUs(phGpus, pCount);
+    {
+        status = NvAPI_EnumTCCPhysicalGPUs(phGpus, pCount);
+        if (status == NVAPI_OK && *pCount > NVAPI_MAX_PHYSICAL_GPUS)
+            *pCount = NVAPI_MAX_PHYSICAL_GPUS;
+        return status;
+    }
+    if (*pCount > NVAPI_MAX_PHYSICAL_GPUS)
+        *pCount = NVAPI_MAX_PHYSICAL_GPUS;
 
     NvPhysicalGpuHandle__* hTcc[NVAPI_MAX_PHYSICAL_GPUS];
     memset(hTcc, 0, sizeof(hTcc));
@@ -120,10 +130,7 @@ _NvAPI_Status CNVAPIInterface::GetPhysicalGPUHandles(NvPhysicalGpuHandle__** phG
     if (NvAPI_EnumTCCPhysicalGPUs(hTcc, &dwTccCount) != NVAPI_OK || dwTccCount == 0)
         return NVAPI_OK;
 
-    // Both counts come from the driver: keep each list within its 64 entries.
     DWORD dwCount = *pCount;
-    if (dwCount > NVAPI_MAX_PHYSICAL_GPUS)
-        dwCount = NVAPI_MAX_PHYSICAL_GPUS;
     if (dwTccCount > NVAPI_MAX_PHYSICAL_GPUS)
         dwTccCount = NVAPI_MAX_PHYSICAL_GPUS;
     for (DWORD i = 0; i < dwTccCount; i++)

@@ -269,6 +269,42 @@ TEST_F(NVAPIInterfaceTest, PhysicalGpuHandlesBoundADriverCountBeyondTheArray)
     EXPECT_EQ(block.dwGuard, 0xA5A5A5A5u);
 }
 
+// A driver count beyond one enumeration's 64 entries, with a single list answering:
+// the count handed on is 64, not the driver's (the caller would take entries the
+// driver never wrote for GPUs).
+TEST_F(NVAPIInterfaceTest, PhysicalGpuHandlesBoundASingleListsDriverCount)
+{
+    struct Case
+    {
+        const char* lpWhat;
+        int bOrdinaryFails;
+        DWORD dwOrdinaryCount;
+        int bTccFails;
+        DWORD dwTccCount;
+    };
+    const Case cases[] = {
+        {"ordinary list alone", 0, 5000, 1, 0},
+        {"ordinary list, no TCC GPU", 0, 0xFFFFFFFF, 0, 0},
+        {"TCC list alone", 1, 0, 0, 65},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lpWhat);
+        FakeNvApi::Reset();
+        ASSERT_EQ(m_nvapi.Init(), NVAPI_OK);
+        if (c.bOrdinaryFails)
+            FakeNvApi::SetStatus(NVAPI_ID_EnumPhysicalGPUs, NVAPI_NVIDIA_DEVICE_NOT_FOUND);
+        FakeNvApi::SetAnswerValue(NVAPI_ID_EnumPhysicalGPUs, 1, c.dwOrdinaryCount);
+        if (c.bTccFails)
+            FakeNvApi::SetStatus(NVAPI_ID_EnumTCCPhysicalGPUs, NVAPI_NVIDIA_DEVICE_NOT_FOUND);
+        FakeNvApi::SetAnswerValue(NVAPI_ID_EnumTCCPhysicalGPUs, 1, c.dwTccCount);
+        NvPhysicalGpuHandle__* handles[128] = {};
+        DWORD dwCount = 0;
+        EXPECT_EQ(m_nvapi.GetPhysicalGPUHandles(handles, &dwCount), NVAPI_OK);
+        EXPECT_EQ(dwCount, 64u);
+    }
+}
+
 TEST_F(NVAPIInterfaceTest, OwnLookupRetriesAGpuThatIsNotReady)
 {
     ASSERT_EQ(m_nvapi.Init(), NVAPI_OK);
