@@ -9,5 +9,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
 fi
+# The server keeps the value; the tests that follow use the same server or read it back
+# from the prefix's files when it has gone (no waiting here: a server kept alive by
+# an interrupted run would never end).
 timeout 120 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
-wineserver -w || true
