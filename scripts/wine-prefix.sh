@@ -9,7 +9,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
 fi
-# The server keeps the value; the tests that follow use the same server or read it back
-# from the prefix's files when it has gone (no waiting here: a server kept alive by
-# an interrupted run would never end).
 timeout 120 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+# Let that server end (it saves the value), so that the tests start one of their own on
+# their display; a server that an interrupted run left running for good is stopped.
+timeout 60 wineserver -w >/dev/null 2>&1 || wineserver -k >/dev/null 2>&1 || true
