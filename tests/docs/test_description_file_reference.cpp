@@ -99,12 +99,6 @@ const char kLcdFixture[] =
 const UINT_PTR kGpuHandle = 0x1000;
 const UINT_PTR kDisplayHandle = 0x3000;
 
-template <class T>
-T* Arg(const UINT_PTR* args, DWORD n)
-{
-    return reinterpret_cast<T*>(args[n]);
-}
-
 // Three sensors: the GPU, the board and one of another target (memory), which the
 // recording names as an unknown sensor.
 int ThermalSettings(void*, DWORD, const UINT_PTR* args, DWORD)

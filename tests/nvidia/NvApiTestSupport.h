@@ -91,6 +91,13 @@ private:
     }
 };
 
+// A fake handler's argument n as the record or value it points to.
+template <class T>
+T* Arg(const UINT_PTR* args, DWORD n)
+{
+    return reinterpret_cast<T*>(args[n]);
+}
+
 inline bool NvApiModuleLoaded()
 {
     return GetModuleHandleA("nvapi.dll") != nullptr;

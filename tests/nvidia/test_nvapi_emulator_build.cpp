@@ -12,12 +12,6 @@ const UINT_PTR GPU_A = 0x1000;
 const UINT_PTR GPU_B = 0x2000;
 const UINT_PTR DISPLAY_0 = 0x3000;
 
-template <class T>
-T* Arg(const UINT_PTR* args, DWORD n)
-{
-    return reinterpret_cast<T*>(args[n]);
-}
-
 int PciIdentifiers(void*, DWORD, const UINT_PTR* args, DWORD)
 {
     bool bA = args[0] == GPU_A;
