@@ -5,6 +5,8 @@
 
 #include <float.h>
 
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "FakeCpuPlatform.h"
@@ -55,6 +57,22 @@ public:
     using CHAL::m_fCpuUsage;
     using CHAL::m_cpuTopology;
 };
+
+// Each CPU number of beyond (all past the system's processor count) reads FLT_MAX through
+// read and is not supported through supported, and none of those calls pins the process
+// or a thread to a processor.
+template <class Read, class Supported>
+void ExpectNoCpuBeyondTheCount(CCpuTestHost& host, std::initializer_list<DWORD> beyond, Read read,
+                               Supported supported)
+{
+    FakeCpuPlatform::affinityCalls.clear();
+    for (DWORD cpu : beyond)
+    {
+        EXPECT_EQ(FLT_MAX, (host.*read)(cpu)) << cpu;
+        EXPECT_FALSE((host.*supported)(cpu)) << cpu;
+    }
+    EXPECT_TRUE(FakeCpuPlatform::affinityCalls.empty());
+}
 
 class CpuTest : public ::testing::Test
 {

@@ -253,14 +253,8 @@ TEST_F(ClockTest, CpuBeyondTheCountHasNoClock)
             CVeltraTestMode::SetMSR(cpu, 0xC0010293, 0, ZEN_FID_DID_3500);
         }
         EXPECT_NE(FLT_MAX, h.GetCpuClock(3));
-        FakeCpuPlatform::affinityCalls.clear();
-        const DWORD beyond[] = {4, 7, 36, 0xFFFFFFFF};
-        for (DWORD cpu : beyond)
-        {
-            EXPECT_EQ(FLT_MAX, h.GetCpuClock(cpu)) << cpu;
-            EXPECT_FALSE(h.IsCpuClockReportingSupported(cpu)) << cpu;
-        }
-        EXPECT_TRUE(FakeCpuPlatform::affinityCalls.empty());
+        ExpectNoCpuBeyondTheCount(h, {4, 7, 36, 0xFFFFFFFF}, &CCpuTestHost::GetCpuClock,
+                                  &CCpuTestHost::IsCpuClockReportingSupported);
     }
 }
 

@@ -71,14 +71,8 @@ TEST_F(MonitoringTest, IntelCpuBeyondTheCountHasNoTemperatureEvenWithAnOverride)
     FakeCpuPlatform::SetLeaf(6, 0x41, 0, 0, 0);
     host.m_dwTjmaxOverride = 95;
     EXPECT_FLOAT_EQ(75.0f, host.GetCpuTemperature(3));
-    FakeCpuPlatform::affinityCalls.clear();
-    const DWORD beyond[] = {4, 7, 33, 0xFFFFFFFE};
-    for (DWORD cpu : beyond)
-    {
-        EXPECT_EQ(FLT_MAX, host.GetCpuTemperature(cpu)) << cpu;
-        EXPECT_FALSE(host.IsCpuTemperatureReportingSupported(cpu)) << cpu;
-    }
-    EXPECT_TRUE(FakeCpuPlatform::affinityCalls.empty());
+    ExpectNoCpuBeyondTheCount(host, {4, 7, 33, 0xFFFFFFFE}, &CCpuTestHost::GetCpuTemperature,
+                              &CCpuTestHost::IsCpuTemperatureReportingSupported);
 }
 
 TEST_F(MonitoringTest, IntelTemperatureSupport)

@@ -295,6 +295,21 @@ inline void MakeCurve(CVoltageFrequencyCurve& curve, int points)
     }
 }
 
+// A window with the eight-point curve of MakeCurve open: 800..1150 mV, 1000..1700 MHz.
+class VfOpenCurveTest : public VfCurveWndTest
+{
+protected:
+    void SetUp() override
+    {
+        VfCurveWndTest::SetUp();
+        MakeCurve(curve, 8);
+        ASSERT_TRUE(wnd.OpenPlot(curve));
+    }
+
+    CVoltageFrequencyCurve curve;
+    TestVfWnd wnd;
+};
+
 inline std::vector<std::string> Buttons(TestVfWnd& wnd)
 {
     std::vector<std::string> captions;

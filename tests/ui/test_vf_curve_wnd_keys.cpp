@@ -14,19 +14,10 @@ namespace
 {
 using namespace vfwnd;
 
-class VfKeysTest : public VfCurveWndTest
+class VfKeysTest : public VfOpenCurveTest
 {
 protected:
-    void SetUp() override
-    {
-        VfCurveWndTest::SetUp();
-        MakeCurve(curve, 8); // 800..1150 mV, 1000..1700 MHz
-        ASSERT_TRUE(wnd.OpenPlot(curve));
-    }
     std::string Edit() { return (const char*)wnd.m_strEdit; }
-
-    CVoltageFrequencyCurve curve;
-    TestVfWnd wnd;
 };
 
 TEST_F(VfKeysTest, EnterEditsTheNodesFrequencyOffset)

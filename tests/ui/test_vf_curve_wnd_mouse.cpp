@@ -11,15 +11,9 @@ namespace
 {
 using namespace vfwnd;
 
-class VfMouseTest : public VfCurveWndTest
+class VfMouseTest : public VfOpenCurveTest
 {
 protected:
-    void SetUp() override
-    {
-        VfCurveWndTest::SetUp();
-        MakeCurve(curve, 8); // 800..1150 mV, 1000..1700 MHz
-        ASSERT_TRUE(wnd.OpenPlot(curve));
-    }
     // Pixel of a point of the curve (with offsets).
     int X(int position) { return wnd.PixelX(wnd.Point(position)->GetVoltageWithOffset()); }
     int Y(int position) { return wnd.PixelY(wnd.Point(position)->GetFrequencyWithOffset()); }
@@ -32,9 +26,6 @@ protected:
         wnd.Move(x, y + dy);
         wnd.Up(x, y + dy);
     }
-
-    CVoltageFrequencyCurve curve;
-    TestVfWnd wnd;
 };
 
 TEST_F(VfMouseTest, DragMovesTheNodeWithOneSnapshot)

@@ -94,3 +94,25 @@ protected:
     CFakeGpu m_gpu;
     CSettleRecorder m_settle;
 };
+
+// The fixture of one chip driver: the chip that the deriving fixture's constructor adds
+// (m_pChip) and the driver under test (m_vrm). Attach runs the driver's detection through
+// the filter and clears the transfer log.
+template <class Vrm>
+class OneChipTest : public VRMChipTest
+{
+protected:
+    explicit OneChipTest(const char* lpFilter) : m_lpFilter(lpFilter) {}
+
+    void Attach()
+    {
+        ASSERT_EQ(1, Detect(m_vrm, m_lpFilter));
+        m_gpu.ClearLog();
+    }
+
+    CFakeI2CChip* m_pChip = nullptr;
+    Vrm m_vrm;
+
+private:
+    const char* m_lpFilter;
+};

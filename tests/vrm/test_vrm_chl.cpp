@@ -10,24 +10,15 @@
 namespace
 {
 
-class CHL8214 : public VRMChipTest
+class CHL8214 : public OneChipTest<CHALVRMImplementationCHL8214>
 {
 protected:
-    CHL8214()
+    CHL8214() : OneChipTest("0x00-0x7F")
     {
         m_pChip = m_gpu.AddChip(1, 0x0A);
         m_pChip->SetRegister(0x92, 0x43);
         m_pChip->SetRegister(0x8C, 0x16);
     }
-
-    void Attach()
-    {
-        ASSERT_EQ(1, Detect(m_vrm, "0x00-0x7F"));
-        m_gpu.ClearLog();
-    }
-
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationCHL8214 m_vrm;
 };
 
 TEST_F(CHL8214, DetectsWithBothIdentificationRegisters)
@@ -115,23 +106,14 @@ TEST_F(CHL8214, DefaultDVIDValue)
     EXPECT_EQ(0u, orphan.GetDefaultVoltage());
 }
 
-class CHL8228 : public VRMChipTest
+class CHL8228 : public OneChipTest<CHALVRMImplementationCHL8228>
 {
 protected:
-    CHL8228()
+    CHL8228() : OneChipTest("0x00-0x7F")
     {
         m_pChip = m_gpu.AddChip(0, 0x30);
         m_pChip->SetRegister(0x8C, 0x04);
     }
-
-    void Attach()
-    {
-        ASSERT_EQ(1, Detect(m_vrm, "0x00-0x7F"));
-        m_gpu.ClearLog();
-    }
-
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationCHL8228 m_vrm;
 };
 
 TEST_F(CHL8228, IdentificationValues)

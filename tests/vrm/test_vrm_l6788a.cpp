@@ -9,23 +9,14 @@
 namespace
 {
 
-class L6788A : public VRMChipTest
+class L6788A : public OneChipTest<CHALVRMImplementationL6788A>
 {
 protected:
-    L6788A()
+    L6788A() : OneChipTest("0x40")
     {
         m_pChip = m_gpu.AddChip(0, 0x40);
         m_pChip->SetRegister(0xD0, 0x53);
     }
-
-    void Attach()
-    {
-        ASSERT_EQ(1, Detect(m_vrm, "0x40"));
-        m_gpu.ClearLog();
-    }
-
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationL6788A m_vrm;
 };
 
 TEST_F(L6788A, DetectionAndBusFilter)

@@ -9,23 +9,14 @@
 namespace
 {
 
-class NCP4206 : public VRMChipTest
+class NCP4206 : public OneChipTest<CHALVRMImplementationNCP4206>
 {
 protected:
-    NCP4206()
+    NCP4206() : OneChipTest("0x20")
     {
         m_pChip = m_gpu.AddChip(0, 0x20);
         m_pChip->SetRegister(0x99, 0x41);
     }
-
-    void Attach()
-    {
-        ASSERT_EQ(1, Detect(m_vrm, "0x20"));
-        m_gpu.ClearLog();
-    }
-
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationNCP4206 m_vrm;
 };
 
 TEST_F(NCP4206, DetectionClearsTheOverrideUnlessCached)

@@ -9,23 +9,14 @@
 namespace
 {
 
-class UP1637 : public VRMChipTest
+class UP1637 : public OneChipTest<CHALVRMImplementationUP1637>
 {
 protected:
-    UP1637()
+    UP1637() : OneChipTest("0x46,0x47")
     {
         m_pChip = m_gpu.AddChip(1, 0x47);
         m_pChip->SetRegister(0xD0, 0x1E);
     }
-
-    void Attach()
-    {
-        ASSERT_EQ(1, Detect(m_vrm, "0x46,0x47"));
-        m_gpu.ClearLog();
-    }
-
-    CFakeI2CChip* m_pChip;
-    CHALVRMImplementationUP1637 m_vrm;
 };
 
 TEST_F(UP1637, DetectsByIdentityOnAllowedBusesAndAddresses)
