@@ -40,29 +40,18 @@ public:
     TYPE& GetTail() { return m_pNodeTail->data; }
     const TYPE& GetTail() const { return m_pNodeTail->data; }
 
+    // Both unlink through RemoveAt; the value is copied out before its node is freed.
     TYPE RemoveHead()
     {
-        CNode* pOld = m_pNodeHead;
-        TYPE value = pOld->data;
-        m_pNodeHead = pOld->pNext;
-        if (m_pNodeHead)
-            m_pNodeHead->pPrev = NULL;
-        else
-            m_pNodeTail = NULL;
-        FreeNode(pOld);
+        TYPE value = m_pNodeHead->data;
+        RemoveAt((POSITION)m_pNodeHead);
         return value;
     }
 
     TYPE RemoveTail()
     {
-        CNode* pOld = m_pNodeTail;
-        TYPE value = pOld->data;
-        m_pNodeTail = pOld->pPrev;
-        if (m_pNodeTail)
-            m_pNodeTail->pNext = NULL;
-        else
-            m_pNodeHead = NULL;
-        FreeNode(pOld);
+        TYPE value = m_pNodeTail->data;
+        RemoveAt((POSITION)m_pNodeTail);
         return value;
     }
 

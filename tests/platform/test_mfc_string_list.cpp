@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Mfc.h"
 
 TEST(CStringBasics, FormatFindAndSlices)
@@ -157,6 +159,11 @@ TEST(CListBasics, HeadTailRemovalAndBlockReuse)
         EXPECT_EQ(list.RemoveHead(), 0);
         EXPECT_EQ(list.RemoveTail(), 9);
         EXPECT_EQ(list.GetCount(), 8);
+        // The links stay whole both ways: backwards from the tail ends at the new head.
+        std::vector<int> backwards;
+        for (POSITION pos = list.GetTailPosition(); pos;)
+            backwards.push_back(list.GetPrev(pos));
+        EXPECT_EQ(backwards, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1}));
         list.SetAt(list.FindIndex(7), 99);
         EXPECT_EQ(list.GetTail(), 99);
         EXPECT_EQ(list.FindIndex(8), nullptr);
@@ -165,6 +172,18 @@ TEST(CListBasics, HeadTailRemovalAndBlockReuse)
             list.RemoveAt(list.GetHeadPosition());
         EXPECT_EQ(list.GetHeadPosition(), nullptr);
         EXPECT_EQ(list.GetTailPosition(), nullptr);
+    }
+    // The only element removed from either end leaves no ends, and the list takes more.
+    for (int fromHead = 0; fromHead < 2; fromHead++)
+    {
+        CList<int, int> one;
+        one.AddTail(42);
+        EXPECT_EQ(fromHead ? one.RemoveHead() : one.RemoveTail(), 42);
+        EXPECT_EQ(one.GetHeadPosition(), nullptr);
+        EXPECT_EQ(one.GetTailPosition(), nullptr);
+        one.AddHead(43);
+        EXPECT_EQ(one.GetHead(), 43);
+        EXPECT_EQ(one.GetTail(), 43);
     }
     // Positions: insert before the head and after the tail update both ends.
     POSITION p = list.AddTail(5);
