@@ -18,6 +18,31 @@ DWORD ReadRegister(DWORD dwTestAdapter, DWORD dwReg, DWORD dwSize)
     return pEntry ? pEntry->ReadRegisters(dwReg, dwSize) : 0;
 }
 
+// One field of what the test programmed for the adapter, 0 where no adapter answers.
+template <class T>
+T DescField(DWORD dwTestAdapter, T VELTRA_TEST_HW_INTERFACE::*field)
+{
+    CVeltraTestState::HwInterface* pEntry = Entry(dwTestAdapter);
+    return pEntry ? pEntry->desc.*field : 0;
+}
+
+// The same for its voltage controller.
+template <class T>
+T VddcField(DWORD dwTestAdapter, T VELTRA_TEST_VDDC::*field)
+{
+    CVeltraTestState::HwInterface* pEntry = Entry(dwTestAdapter);
+    return pEntry ? pEntry->desc.vddc.*field : 0;
+}
+
+// Applies change to the adapter's voltage controller; nothing where no adapter answers.
+template <class Change>
+void ChangeVddc(DWORD dwTestAdapter, Change change)
+{
+    CVeltraTestState::HwInterface* pEntry = Entry(dwTestAdapter);
+    if (pEntry)
+        change(pEntry->desc.vddc);
+}
+
 void WriteRegister(DWORD dwTestAdapter, DWORD dwReg, DWORD dwValue, DWORD dwSize)
 {
     CVeltraTestState::HwInterface* pEntry = Entry(dwTestAdapter);
@@ -95,50 +120,42 @@ DWORD CLowLevelHwInterface::TestAdapter() const
 
 DWORD CLowLevelHwInterface::GetInterfaceCaps()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.dwCaps : 0;
+    return DescField(TestAdapter(), &VELTRA_TEST_HW_INTERFACE::dwCaps);
 }
 
 DWORD CLowLevelHwInterface::GetCoreClk()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.dwCoreClk : 0;
+    return DescField(TestAdapter(), &VELTRA_TEST_HW_INTERFACE::dwCoreClk);
 }
 
 DWORD CLowLevelHwInterface::GetMemClk()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.dwMemClk : 0;
+    return DescField(TestAdapter(), &VELTRA_TEST_HW_INTERFACE::dwMemClk);
 }
 
 DWORD CLowLevelHwInterface::GetShaderClk()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.dwShaderClk : 0;
+    return DescField(TestAdapter(), &VELTRA_TEST_HW_INTERFACE::dwShaderClk);
 }
 
 DWORD CLowLevelHwInterface::GetGPUUsage()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.dwGPUUsage : 0;
+    return DescField(TestAdapter(), &VELTRA_TEST_HW_INTERFACE::dwGPUUsage);
 }
 
 DWORD CLowLevelHwInterface::GetFBUsage()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.dwFBUsage : 0;
+    return DescField(TestAdapter(), &VELTRA_TEST_HW_INTERFACE::dwFBUsage);
 }
 
 DWORD CLowLevelHwInterface::GetGPUPower()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.dwGPUPower : 0;
+    return DescField(TestAdapter(), &VELTRA_TEST_HW_INTERFACE::dwGPUPower);
 }
 
 DWORD CLowLevelHwInterface::GetMemAmount()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.dwMemAmount : 0;
+    return DescField(TestAdapter(), &VELTRA_TEST_HW_INTERFACE::dwMemAmount);
 }
 
 CStringLite CLowLevelHwInterface::GetCoreFamilyAliasStr()
@@ -195,108 +212,92 @@ void CLowLevelHwInterface::WriteRegisterUlong(DWORD dwReg, DWORD dwValue)
 
 DWORD CLowLevelHwInterface::VDDC_GetVoltageMin()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.dwVoltageMin : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::dwVoltageMin);
 }
 
 DWORD CLowLevelHwInterface::VDDC_GetVoltageMax()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.dwVoltageMax : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::dwVoltageMax);
 }
 
 LONG CLowLevelHwInterface::VDDC_GetVoltageBoostMin()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.nVoltageBoostMin : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::nVoltageBoostMin);
 }
 
 LONG CLowLevelHwInterface::VDDC_GetVoltageBoostMax()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.nVoltageBoostMax : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::nVoltageBoostMax);
 }
 
 int CLowLevelHwInterface::VDDC_IsVoltageControlSupported()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.bVoltageControlSupported : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::bVoltageControlSupported);
 }
 
 DWORD CLowLevelHwInterface::VDDC_GetVoltage()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.dwVoltage : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::dwVoltage);
 }
 
 DWORD CLowLevelHwInterface::VDDC_GetDefaultVoltage()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.dwDefaultVoltage : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::dwDefaultVoltage);
 }
 
 void CLowLevelHwInterface::VDDC_SetVoltage(DWORD dwVoltage)
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    if (!p)
-        return;
-    p->desc.vddc.dwVoltage = dwVoltage;
-    p->desc.vddc.dwSetVoltageCount++;
+    ChangeVddc(TestAdapter(), [&](VELTRA_TEST_VDDC& vddc) {
+        vddc.dwVoltage = dwVoltage;
+        vddc.dwSetVoltageCount++;
+    });
 }
 
 int CLowLevelHwInterface::VDDC_IsVoltageBoostControlSupported()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.bVoltageBoostControlSupported : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::bVoltageBoostControlSupported);
 }
 
 LONG CLowLevelHwInterface::VDDC_GetVoltageBoost()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.nVoltageBoost : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::nVoltageBoost);
 }
 
 LONG CLowLevelHwInterface::VDDC_GetDefaultVoltageBoost()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.nDefaultVoltageBoost : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::nDefaultVoltageBoost);
 }
 
 void CLowLevelHwInterface::VDDC_SetVoltageBoost(LONG nVoltageBoost)
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    if (!p)
-        return;
-    p->desc.vddc.nVoltageBoost = nVoltageBoost;
-    p->desc.vddc.dwSetVoltageBoostCount++;
+    ChangeVddc(TestAdapter(), [&](VELTRA_TEST_VDDC& vddc) {
+        vddc.nVoltageBoost = nVoltageBoost;
+        vddc.dwSetVoltageBoostCount++;
+    });
 }
 
 int CLowLevelHwInterface::VDDC_IsVoltageReportingSupported()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.bVoltageReportingSupported : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::bVoltageReportingSupported);
 }
 
 DWORD CLowLevelHwInterface::VDDC_GetCurrentVoltage()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.dwCurrentVoltage : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::dwCurrentVoltage);
 }
 
 int CLowLevelHwInterface::VDDC_IsRestoreDefaultsSupported()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    return p ? p->desc.vddc.bRestoreDefaultsSupported : 0;
+    return VddcField(TestAdapter(), &VELTRA_TEST_VDDC::bRestoreDefaultsSupported);
 }
 
 void CLowLevelHwInterface::VDDC_RestoreDefaults()
 {
-    CVeltraTestState::HwInterface* p = Entry(TestAdapter());
-    if (!p)
-        return;
-    p->desc.vddc.dwVoltage = p->desc.vddc.dwDefaultVoltage;
-    p->desc.vddc.nVoltageBoost = p->desc.vddc.nDefaultVoltageBoost;
-    p->desc.vddc.dwRestoreDefaultsCount++;
+    ChangeVddc(TestAdapter(), [&](VELTRA_TEST_VDDC& vddc) {
+        vddc.dwVoltage = vddc.dwDefaultVoltage;
+        vddc.nVoltageBoost = vddc.nDefaultVoltageBoost;
+        vddc.dwRestoreDefaultsCount++;
+    });
 }
 
 DWORD CLowLevelHwInterface::I2CGetReadSpeed()
