@@ -25,6 +25,16 @@ std::vector<DWORD>& PciDevice(DWORD dwBus, DWORD dwDevFn)
         config.assign(kPciConfigDwords, 0);
     return config;
 }
+
+// Entry dwIndex of a write log into *pWrite: 1, or 0 for no such entry or no pointer.
+template <class Write>
+int CopyLogEntry(const std::vector<Write>& log, DWORD dwIndex, Write* pWrite)
+{
+    if (!pWrite || dwIndex >= log.size())
+        return 0;
+    *pWrite = log[dwIndex];
+    return 1;
+}
 }  // namespace
 
 CDisplayAdapterInfo::CDisplayAdapterInfo()
@@ -207,11 +217,7 @@ DWORD CVeltraTestMode::GetMSRWriteCount()
 
 int CVeltraTestMode::GetMSRWrite(DWORD dwIndex, VELTRA_TEST_MSR_WRITE* pWrite)
 {
-    const CVeltraTestState& state = VeltraTestState();
-    if (!pWrite || dwIndex >= state.msrWrites.size())
-        return 0;
-    *pWrite = state.msrWrites[dwIndex];
-    return 1;
+    return CopyLogEntry(VeltraTestState().msrWrites, dwIndex, pWrite);
 }
 
 void CVeltraTestMode::ClearMSRWriteLog()
@@ -258,11 +264,7 @@ DWORD CVeltraTestMode::GetPCIWriteCount()
 
 int CVeltraTestMode::GetPCIWrite(DWORD dwIndex, VELTRA_TEST_PCI_WRITE* pWrite)
 {
-    const CVeltraTestState& state = VeltraTestState();
-    if (!pWrite || dwIndex >= state.pciWrites.size())
-        return 0;
-    *pWrite = state.pciWrites[dwIndex];
-    return 1;
+    return CopyLogEntry(VeltraTestState().pciWrites, dwIndex, pWrite);
 }
 
 void CVeltraTestMode::ClearPCIWriteLog()
@@ -313,11 +315,7 @@ DWORD CVeltraTestMode::GetRegisterWriteCount()
 
 int CVeltraTestMode::GetRegisterWrite(DWORD dwIndex, VELTRA_TEST_REGISTER_WRITE* pWrite)
 {
-    const CVeltraTestState& state = VeltraTestState();
-    if (!pWrite || dwIndex >= state.registerWrites.size())
-        return 0;
-    *pWrite = state.registerWrites[dwIndex];
-    return 1;
+    return CopyLogEntry(VeltraTestState().registerWrites, dwIndex, pWrite);
 }
 
 void CVeltraTestMode::ClearRegisterWriteLog()
