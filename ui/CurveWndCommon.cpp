@@ -83,6 +83,14 @@ void CurveWndDrawButton(CDC& dc, const RECT& rect, const CString& caption, int s
     dc.TextOut(rect.left + 4, rect.top + 4, caption);
 }
 
+void CurveWndCreateFont(CFont& font, int height)
+{
+    if (height > -9)
+        height = -9;
+    font.CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, NULL);
+}
+
 void CurveWndDashedLineH(CDC& dc, int left, int width, int y)
 {
     for (int x = left; x < left + width; x += 4)

@@ -1,6 +1,6 @@
 // Pieces the two curve editor windows (fan speed and voltage/frequency) share: value
 // truncation and scales, the arrow key step, the colour blend, the host-text number
-// format, the button bar's buttons and dashed lines.
+// format, the button bar's buttons and its hit test, the font and dashed lines.
 #pragma once
 
 #include <windows.h>
@@ -31,6 +31,23 @@ CString CurveWndFormatNumber(const CString& text, int number);
 // (already through the window's LoadStringA) stands 4 pixels inside.
 void CurveWndDrawButton(CDC& dc, const RECT& rect, const CString& caption, int selected, int hovered,
                         COLORREF bgndColor, COLORREF gridColor, COLORREF textColor);
+
+// The index of the first of the first count button rectangles (at most all of them)
+// that holds pt, -1 for none.
+template <size_t N>
+int CurveWndButtonAt(const RECT (&rects)[N], DWORD count, POINT pt)
+{
+    for (DWORD i = 0; i < count && i < N; i++)
+    {
+        if (::PtInRect(&rects[i], pt))
+            return (int)i;
+    }
+    return -1;
+}
+
+// The window's font: the given height (negative: character height), at least 9 pixels
+// high whatever the scale made of it.
+void CurveWndCreateFont(CFont& font, int height);
 
 // Dashed lines of 2-pixel dashes every 4 pixels: horizontal at y from x = left while
 // x < left + width, vertical at x from y = top while y < top + height.

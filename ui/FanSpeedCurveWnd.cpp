@@ -190,13 +190,7 @@ void CFanSpeedCurveWnd::RemoveButtons()
 
 int CFanSpeedCurveWnd::TrackButtonFocus(CPoint pt)
 {
-    DWORD count = m_dwButtons < (DWORD)MAX_BUTTONS ? m_dwButtons : (DWORD)MAX_BUTTONS;
-    for (DWORD i = 0; i < count; i++)
-    {
-        if (::PtInRect(&m_rcButtons[i], pt))
-            return (int)i;
-    }
-    return -1;
+    return CurveWndButtonAt(m_rcButtons, m_dwButtons, pt);
 }
 
 int CFanSpeedCurveWnd::TemperatureMin() const
@@ -353,12 +347,7 @@ void CFanSpeedCurveWnd::PrepareMemDC(CDC* dc)
     if (m_nNodeSize < 3)
         m_nNodeSize = 3;
 
-    int height = Scale(-11);
-    if (height > -9)
-        height = -9;
-    m_font.CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, NULL);
+    CurveWndCreateFont(m_font, Scale(-11));
     SetFont(&m_font, TRUE);
     Precalc();
 }

@@ -698,11 +698,7 @@ void CVoltageFrequencyCurveWnd::PrepareMemDC(CDC* dc)
     m_graphPen.CreatePen(PS_SOLID, 0, m_dwGraphColor);
     m_dimGraphPen.CreatePen(PS_SOLID, 0, Blend(m_dwGraphColor, m_dwBgndColor, 0.75f));
     m_limitPen.CreatePen(PS_SOLID, 0, m_dwLimitColor);
-    int height = Scale(m_nFontSize);
-    if (height > -9)
-        height = -9;
-    m_font.CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, NULL);
+    CurveWndCreateFont(m_font, Scale(m_nFontSize));
     // Every measurement on the memory DC (button layout after a resize as well as in a
     // paint) is made in the window's font.
     m_memDC.SelectObject(&m_font);
@@ -863,13 +859,7 @@ void CVoltageFrequencyCurveWnd::RepositionButtons(int cx, int cy)
 
 int CVoltageFrequencyCurveWnd::TrackButtonFocus(CPoint pt)
 {
-    for (DWORD i = 0; i < m_dwButtons && i < MAX_BUTTONS; i++)
-    {
-        POINT p = {pt.x, pt.y};
-        if (::PtInRect(&m_rcButtons[i], p))
-            return (int)i;
-    }
-    return -1;
+    return CurveWndButtonAt(m_rcButtons, m_dwButtons, pt);
 }
 
 // ---------------------------------------------------------------------------------

@@ -44,3 +44,25 @@ TEST(CurveWndCommon, HostTextTakesTheNumberWithoutBeingAFormat)
     EXPECT_STREQ("%s -7 %d", (const char*)CurveWndFormatNumber("%s %d %d", -7));
     EXPECT_STREQ("no number", (const char*)CurveWndFormatNumber("no number", 3));
 }
+
+TEST(CurveWndCommon, ButtonHitTestLooksOnlyAtTheButtonsThatExist)
+{
+    // Two buttons side by side, then a rectangle the bar does not use yet.
+    const RECT rects[3] = {{0, 0, 40, 20}, {40, 0, 90, 20}, {0, 0, 200, 200}};
+    struct Case
+    {
+        POINT pt;
+        DWORD count;
+        int expected;
+    } cases[] = {
+        {{10, 10}, 2, 0},
+        {{40, 10}, 2, 1},          // a right edge belongs to the next button
+        {{100, 10}, 2, -1},        // beside the bar
+        {{100, 10}, 3, 2},
+        {{100, 10}, 0xFFFFFFFF, 2}, // a count past the rectangles stops at the last one
+        {{10, 10}, 0, -1},
+        {{10, 20}, 2, -1},         // the bottom edge is outside
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, CurveWndButtonAt(rects, c.count, c.pt)) << c.pt.x << "," << c.pt.y << " of " << c.count;
+}
