@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "ATIADLSettingLists.h"
@@ -168,6 +169,15 @@ void SetIf(LONG* p, LONG nValue)
 {
     if (p)
         *p = nValue;
+}
+
+// nValue * nScale, held to the LONG range: the driver's values are any ints, and the
+// product (or a difference of two of them) in int arithmetic could overflow, which is
+// undefined behaviour and gave a wrapped, meaningless reading.
+LONG ScaledReading(long long nValue, long long nScale)
+{
+    long long nResult = nValue * nScale;
+    return nResult < LONG_MIN ? LONG_MIN : nResult > LONG_MAX ? LONG_MAX : (LONG)nResult;
 }
 
 // The smallest whole multiple of nStep (> 0) at or above nValue.
@@ -352,10 +362,10 @@ static int GetOD8Offset(const ADL_TARGET& target, const ADLOD8SingleInitSetting&
     CATIADLOD8CurrentSettings current;
     if (!current.Read(target.adl, target.hContext, target.nAdapterIndex))
         return 0;
-    SetIf(pCurrent, (LONG)current.Get(nSetting) * nScale);
-    SetIf(pMin, (LONG)cached.minValue * nScale);
-    SetIf(pMax, (LONG)cached.maxValue * nScale);
-    SetIf(pDefault, (LONG)cached.defaultValue * nScale);
+    SetIf(pCurrent, ScaledReading(current.Get(nSetting), nScale));
+    SetIf(pMin, ScaledReading(cached.minValue, nScale));
+    SetIf(pMax, ScaledReading(cached.maxValue, nScale));
+    SetIf(pDefault, ScaledReading(cached.defaultValue, nScale));
     return 1;
 }
 
@@ -908,10 +918,10 @@ static int GetODNClockBoost(const ADL_TARGET& target, DWORD dwLevels, int bMemor
     LONG i = levels.Read(target, bMemory);
     if (i < 0)
         return 0;
-    int nDefault = levels.defaults.Get()->aLevels[i].iClock;
-    SetIf(pCurrent, (LONG)(levels.current.Get()->aLevels[i].iClock - nDefault) * 10);
-    SetIf(pMin, (LONG)(range.iMin - nDefault) * 10);
-    SetIf(pMax, (LONG)(range.iMax - nDefault) * 10);
+    long long nDefault = levels.defaults.Get()->aLevels[i].iClock;
+    SetIf(pCurrent, ScaledReading(levels.current.Get()->aLevels[i].iClock - nDefault, 10));
+    SetIf(pMin, ScaledReading(range.iMin - nDefault, 10));
+    SetIf(pMax, ScaledReading(range.iMax - nDefault, 10));
     SetIf(pDefault, (LONG)0);
     return 1;
 }

@@ -421,11 +421,14 @@ int CCatalystInterface::SetTableClocks(DWORD dwEngineClock, DWORD dwMemoryClock)
                          (dwRevision == 6 && state.clockEntries.size() >= 2))
                 {
                     // Every state but the boot state runs at the patched clocks on every level.
+                    // A table may give its clock-info entries a size of 0: then there is
+                    // nothing to copy (and memcpy from an empty entry's null data is
+                    // undefined behaviour).
                     DWORD cbEntry = layout.dwClockInfoEntrySize;
                     std::vector<BYTE> entry(table.At(dwTop, cbEntry), table.At(dwTop, cbEntry) + cbEntry);
                     for (const PP_STATE& other : layout.states)
                     {
-                        if (!other.bHasClassification || (other.dwClassification & kClassBoot))
+                        if (!cbEntry || !other.bHasClassification || (other.dwClassification & kClassBoot))
                             continue;
                         for (DWORD dwEntry : other.clockEntries)
                             memcpy(table.At(dwEntry, cbEntry), entry.data(), cbEntry);

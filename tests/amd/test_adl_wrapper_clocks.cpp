@@ -4,6 +4,7 @@
 #include "amd/AdlWrapperTestSupport.h"
 #include "amd/CatalystTestSupport.h"
 
+#include <climits>
 #include <utility>
 
 namespace
@@ -422,6 +423,36 @@ TEST_F(AdlWrapperClockTest, ODNEditLandsOnTheHighestLevelWithAClock)
     EXPECT_EQ(300000u, range[0]);
     EXPECT_EQ(1500000u, range[1]);
     EXPECT_EQ(1200u, range[5]);
+}
+
+TEST_F(AdlWrapperClockTest, ODNClockOffsetsOfExtremeDriverClocksAreHeldToTheRange)
+{
+    // The offsets are differences of the driver's ints times ten: held to the LONG range.
+    SetODNCaps(false, 3, {0, INT_MIN, INT_MAX, 1, 0}, {0, 50000, 120000, 1, 0}, {0, 800, 1200, 6, 0});
+    InitGpu(7);
+    struct Case
+    {
+        const char* pszWhat;
+        int nCurrent, nDefault;
+        LONG nOffset;
+    } cases[] = {
+        {"a current clock far above its default", INT_MAX, -100, LONG_MAX},
+        {"a current clock far below its default", INT_MIN, 100, LONG_MIN},
+        {"a small offset", 100100, 100000, 1000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        SetODNClocks({{30000, 0, 800, 1}, {60000, 0, 900, 1}, {c.nCurrent, 0, 1000, 1}},
+                     {{30000, 0, 800, 1}, {60000, 0, 900, 1}, {c.nDefault, 0, 1000, 1}},
+                     {{50000, 0, 800, 1}, {100000, 0, 900, 1}, {0, 0, 0, 0}},
+                     {{50000, 0, 800, 1}, {95000, 0, 900, 1}, {0, 0, 0, 0}});
+        LONG v[4] = {};
+        EXPECT_EQ(1, W().ODN_GetCoreClockBoost(&v[0], &v[1], &v[2], &v[3]));
+        EXPECT_EQ(c.nOffset, v[0]);
+        EXPECT_EQ(LONG_MIN, v[1]);  // the range's ends against the default
+        EXPECT_EQ(LONG_MAX, v[2]);
+    }
 }
 
 TEST_F(AdlWrapperClockTest, ODNClockOffsetsAgainstTheDefaults)

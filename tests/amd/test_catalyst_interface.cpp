@@ -357,6 +357,23 @@ TEST_F(CatalystLegacyTableTest, CorruptTablesGiveNoClocks)
     }
 }
 
+TEST_F(CatalystLegacyTableTest, ClockInfoEntriesOfNoSizeShareOneEntry)
+{
+    // An entry size of 0 puts every level on the first entry; copying the patched entry
+    // to the other states then copies nothing.
+    SetUpTable(4);
+    driver.table[7] = 0;
+    DWORD dwEngine = 0, dwMemory = 0;
+    EXPECT_EQ(1, Make()->GetPerfClocks(&dwEngine, &dwMemory));
+    EXPECT_EQ(300000u, dwEngine);
+    EXPECT_EQ(150000u, dwMemory);
+    EXPECT_EQ(1, object->SetPerfClocks(1200000, 1300000));
+    ASSERT_EQ(1u, driver.writtenTables.size());
+    EXPECT_EQ(120000u, Get24(driver.writtenTables[0], LegacyTableLayout::kClockInfo));
+    EXPECT_EQ(130000u, Get24(driver.writtenTables[0], LegacyTableLayout::kClockInfo + 3));
+    EXPECT_EQ(driver.table.size(), driver.writtenTables[0].size());
+}
+
 // ---- PowerPlay tables of revision 7 ----
 
 TEST_F(CatalystTest, V7TableUsesTheFirstPerformanceStatesDependencyEntries)
