@@ -294,12 +294,14 @@ void Report(const char* lpWhat)
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* pException)
 {
-    char szWhat[96];
-    snprintf(szWhat, sizeof(szWhat), "crash (exception %08lX%s)",
+    // The address finds the place: addr2line -e <fuzzer>.exe <address>.
+    char szWhat[128];
+    snprintf(szWhat, sizeof(szWhat), "crash (exception %08lX%s at %p)",
              (unsigned long)pException->ExceptionRecord->ExceptionCode,
              pException->ExceptionRecord->ExceptionCode == EXCEPTION_ILLEGAL_INSTRUCTION
                  ? ", a trapped undefined behaviour"
-                 : "");
+                 : "",
+             pException->ExceptionRecord->ExceptionAddress);
     Report(szWhat);
     TerminateProcess(GetCurrentProcess(), 3);
     return EXCEPTION_EXECUTE_HANDLER;
@@ -347,6 +349,29 @@ uint32_t CFuzzRandom::Next()
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return (uint32_t)((z ^ (z >> 31)) >> 16);
+}
+
+uint8_t CFuzzAnswerStream::Next()
+{
+    if (!m_pInput || m_pInput->empty())
+        return 0;
+    uint8_t b = (uint8_t)(*m_pInput)[m_nPos % m_pInput->size()];
+    m_nPos++;
+    return b;
+}
+
+uint32_t CFuzzAnswerStream::NextWord()
+{
+    uint32_t w = 0;
+    for (int i = 0; i < 4; i++)
+        w |= (uint32_t)Next() << (8 * i);
+    return w;
+}
+
+void CFuzzAnswerStream::Fill(void* p, size_t cb)
+{
+    for (size_t i = 0; i < cb; i++)
+        static_cast<uint8_t*>(p)[i] = Next();
 }
 
 std::string FuzzMutate(const std::vector<std::string>& corpus, FUZZ_INPUT_SHAPE shape, uint64_t seed)

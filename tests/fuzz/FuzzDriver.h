@@ -45,6 +45,27 @@ private:
     uint64_t m_state;
 };
 
+// The answers a fake driver gives from one input, read as one stream of bytes (again
+// from the start when it runs out; all zero for an empty input).
+class CFuzzAnswerStream
+{
+public:
+    void Start(const std::string& input)
+    {
+        m_pInput = &input;
+        m_nPos = 0;
+    }
+    uint8_t Next();
+    // The next four bytes, the first the lowest.
+    uint32_t NextWord();
+    // cb bytes of the stream into p.
+    void Fill(void* p, size_t cb);
+
+private:
+    const std::string* m_pInput = nullptr;
+    size_t m_nPos = 0;
+};
+
 // The mutated input of one seed, made from one of the corpus inputs.
 std::string FuzzMutate(const std::vector<std::string>& corpus, FUZZ_INPUT_SHAPE shape, uint64_t seed);
 

@@ -26,27 +26,9 @@ const FUZZ_NVAPI_ENTRY g_entries[] = {
 #undef FAKE_ENTRY
 
 // The answers of one input.
-struct ANSWER_STREAM
+struct ANSWER_STREAM : CFuzzAnswerStream
 {
-    const std::string* pInput;
-    size_t nPos;
     DWORD dwListedGpus;
-
-    BYTE Next()
-    {
-        if (pInput->empty())
-            return 0;
-        BYTE b = (BYTE)(*pInput)[nPos % pInput->size()];
-        nPos++;
-        return b;
-    }
-    DWORD NextWord()
-    {
-        DWORD w = 0;
-        for (int i = 0; i < 4; i++)
-            w |= (DWORD)Next() << (8 * i);
-        return w;
-    }
 } g_stream;
 
 void NoWait(DWORD) {}
@@ -79,15 +61,15 @@ int Answer(void*, DWORD dwId, const UINT_PTR* args, DWORD dwArgs)
         DWORD dwSize = dwVersionWord & 0xFFFF, dwVersion = dwVersionWord >> 16;
         if (dwVersion < 1 || dwVersion > 15 || dwSize < 8 || IsBadWritePtr(pRecord, dwSize))
             continue;
-        for (DWORD i = 4; i < dwSize; i++)
-            pRecord[i] = g_stream.Next();
+        g_stream.Fill(pRecord + 4, dwSize - 4);
     }
     return NVAPI_OK;
 }
 
 int Run(const std::string& input)
 {
-    g_stream = {&input, 0, 0xFFFFFFFF};
+    g_stream.Start(input);
+    g_stream.dwListedGpus = 0xFFFFFFFF;
     CVeltraTestMode::Reset();
     CVeltraTestMode::Enable(1);
     CVeltraTestMode::SetSystemFolder(FakesFolder().c_str());
