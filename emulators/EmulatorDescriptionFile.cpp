@@ -52,7 +52,6 @@ UINT CEmulatorDescriptionFile::ReadInt(const char* pszSection, const char* pszKe
 
 int CEmulatorDescriptionFile::ReadDec(const char* pszSection, const char* pszKey, DWORD& dwValue) const
 {
-    Observe(pszSection, pszKey);
     CString strValue = ReadString(pszSection, pszKey);
     int nValue = 0;
     if (sscanf(strValue, "%d", &nValue) != 1)
@@ -63,7 +62,6 @@ int CEmulatorDescriptionFile::ReadDec(const char* pszSection, const char* pszKey
 
 int CEmulatorDescriptionFile::ReadHex(const char* pszSection, const char* pszKey, DWORD& dwValue) const
 {
-    Observe(pszSection, pszKey);
     CString strValue = ReadString(pszSection, pszKey);
     unsigned int nValue = 0;
     if (sscanf(strValue, "%x", &nValue) != 1)
@@ -75,7 +73,6 @@ int CEmulatorDescriptionFile::ReadHex(const char* pszSection, const char* pszKey
 DWORD CEmulatorDescriptionFile::ReadNumberList(const char* pszSection, const char* pszKey, DWORD* pValues,
                                                DWORD dwMaxCount) const
 {
-    Observe(pszSection, pszKey);
     CString strValue = ReadString(pszSection, pszKey);
     DWORD dwCount = 0;
     const char* p = strValue;
@@ -111,7 +108,6 @@ int CEmulatorDescriptionFile::WriteString(const char* pszSection, const char* ps
 int CEmulatorDescriptionFile::WriteNumber(const char* pszSection, const char* pszKey, const char* pszFormat,
                                           DWORD dwValue) const
 {
-    Observe(pszSection, pszKey);
     char szValue[32];
     snprintf(szValue, sizeof(szValue), pszFormat, (unsigned int)dwValue);
     return WriteString(pszSection, pszKey, szValue);
@@ -119,7 +115,6 @@ int CEmulatorDescriptionFile::WriteNumber(const char* pszSection, const char* ps
 
 int CEmulatorDescriptionFile::WriteDec(const char* pszSection, const char* pszKey, DWORD dwValue) const
 {
-    Observe(pszSection, pszKey);
     char szValue[32];
     snprintf(szValue, sizeof(szValue), "%d", (int)dwValue);
     return WriteString(pszSection, pszKey, szValue);

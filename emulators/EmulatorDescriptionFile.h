@@ -79,7 +79,9 @@ public:
     static CString Name(const char* pszFormat, ...);
 
     // Where tests learn the names in use: when set, the observer is called with the
-    // section and key of every Read* and Write* call (NULL turns it off).
+    // section and key of every key read or written (NULL turns it off). Every Read* and
+    // Write* member reaches the file through ReadString, ReadInt or WriteString, which
+    // call it.
     typedef void (*KEY_OBSERVER)(const char* pszSection, const char* pszKey);
     static void SetKeyObserver(KEY_OBSERVER pfnObserver);
 
